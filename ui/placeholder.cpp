@@ -1,0 +1,1 @@
+// The Qt window lives here.
