@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class RecordingPort : public port::Port {
     std::uint16_t address;
     std::int16_t value;
     bool operator==(const Access&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Access& a) {
+      return out << (a.write ? "out " : "in ") << a.address << ' ' << a.value;
+    }
   };
 
   std::function<std::int16_t(std::uint16_t address, int nth)> reader =
