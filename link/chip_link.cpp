@@ -32,73 +32,94 @@ constexpr std::uint8_t kDataBit = 0x01;
 // back and a fast chip never pays for it.
 constexpr unsigned kPollsPerClockCheck = 64;
 
+// One transfer's view of the port: the port and the control copy, kept in
+// registers for the whole transfer so that the link adds next to nothing to
+// the cost of the accesses themselves.
+class Wire {
+ public:
+  explicit Wire(port::Port& port) : port_(port) {}
+
+  std::uint8_t copy = 0;
+
+  void WriteControl() { port_.OutB(port::kControlPort, copy); }
+  std::int16_t ReadData() { return port_.InpB(port::kDataPort); }
+
+  void StrobePulse() {
+    copy &= kStrobeClear;
+    WriteControl();
+    copy |= kStrobeSet;
+    WriteControl();
+  }
+
+  // Every data write is followed by a strobe: the board latches the data
+  // lines on the strobe's rising edge.
+  void WriteData(std::uint8_t value) {
+    port_.OutB(port::kDataPort, value);
+    StrobePulse();
+  }
+
+  // The port switched to input, the read enable set around one data read.
+  std::int16_t Sample() {
+    copy |= kInput;
+    WriteControl();
+    copy |= kReadEnableOn;
+    WriteControl();
+    const std::int16_t value = ReadData();
+    copy &= kReadEnableOff;
+    WriteControl();
+    copy &= kOutput;
+    WriteControl();
+    return value;
+  }
+
+  void Select() {
+    port_.OutB(port::kDataPort, kIdle);
+    const std::int16_t control = port_.InpB(port::kControlPort);
+    if (control < 0 || control > 255) throw core::Fault(std::string(kControlOutOfRange));
+    copy = static_cast<std::uint8_t>(control) & kStrobeClear;
+    WriteControl();
+    copy |= kStrobeSet;
+    WriteControl();
+    WriteData(kSelectedLow);
+  }
+
+  // Polls until the busy flag reads 0, at least once, back to back. The
+  // clock is only asked when the chip is busy, and then only now and then.
+  void BusyWait(const ChipLink::Clock& clock, std::chrono::steady_clock::duration limit) {
+    // The copy starts at 0, so every poll writes 0x20, 0x28, 0x20, 0x00
+    // whatever the register held.
+    copy = 0;
+    if ((Sample() & kBusyFlag) == 0) return;
+    const auto deadline = clock() + limit;
+    for (unsigned polls = 1;; ++polls) {
+      if ((Sample() & kBusyFlag) == 0) return;
+      if (polls % kPollsPerClockCheck == 0 && clock() > deadline) {
+        throw core::Fault(std::string(kChipStayedBusy));
+      }
+    }
+  }
+
+ private:
+  port::Port& port_;
+};
+
 }  // namespace
 
 ChipLink::ChipLink(port::Port& port, core::Operator& op, core::WindowOps& window)
     : port_(port), op_(op), window_(window) {}
 
-void ChipLink::WriteControl(std::uint8_t copy) { port_.OutB(port::kControlPort, copy); }
-
-void ChipLink::StrobePulse(std::uint8_t& copy) {
-  copy &= kStrobeClear;
-  WriteControl(copy);
-  copy |= kStrobeSet;
-  WriteControl(copy);
-}
-
-// Every data write is followed by a strobe: the board latches the data lines
-// on the strobe's rising edge.
-void ChipLink::WriteData(std::uint8_t value, std::uint8_t& copy) {
-  port_.OutB(port::kDataPort, value);
-  StrobePulse(copy);
-}
-
-void ChipLink::BusyWait(std::uint8_t& copy) {
-  copy = 0;
-  bool busy = true;
-  unsigned polls = 0;
-  std::chrono::steady_clock::time_point deadline{};
-  while (busy) {
-    copy |= kInput;
-    WriteControl(copy);
-    copy |= kReadEnableOn;
-    WriteControl(copy);
-    busy = (port_.InpB(port::kDataPort) & kBusyFlag) != 0;
-    copy &= kReadEnableOff;
-    WriteControl(copy);
-    copy &= kOutput;
-    WriteControl(copy);
-    if (!busy) break;
-    if (polls == 0) deadline = clock_() + busy_limit_;
-    if (++polls % kPollsPerClockCheck == 0 && clock_() > deadline) {
-      throw core::Fault(std::string(kChipStayedBusy));
-    }
-  }
-}
-
-void ChipLink::Select(std::uint8_t& copy) {
-  port_.OutB(port::kDataPort, kIdle);
-  const std::int16_t control = port_.InpB(port::kControlPort);
-  if (control < 0 || control > 255) throw core::Fault(std::string(kControlOutOfRange));
-  copy = static_cast<std::uint8_t>(control) & kStrobeClear;
-  WriteControl(copy);
-  copy |= kStrobeSet;
-  WriteControl(copy);
-  WriteData(kSelectedLow, copy);
-}
-
 void ChipLink::SendByte(std::uint8_t value) {
   try {
-    std::uint8_t copy = 0;
-    BusyWait(copy);
-    Select(copy);
+    Wire wire(port_);
+    wire.BusyWait(clock_, busy_limit_);
+    wire.Select();
     for (int bit = 7; bit >= 0; --bit) {
       const auto d = static_cast<std::uint8_t>((value >> bit) & 1);
-      WriteData(kSelectedLow + d, copy);
-      WriteData(kSelectedHigh + d, copy);
+      wire.WriteData(kSelectedLow + d);
+      wire.WriteData(kSelectedHigh + d);
     }
-    WriteData(kSelectedLow, copy);
-    WriteData(kIdle, copy);
+    wire.WriteData(kSelectedLow);
+    wire.WriteData(kIdle);
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
   }
@@ -107,23 +128,15 @@ void ChipLink::SendByte(std::uint8_t value) {
 void ChipLink::ReceiveByte() {
   std::uint8_t accumulator = 0;
   try {
-    std::uint8_t copy = 0;
-    BusyWait(copy);
-    Select(copy);
+    Wire wire(port_);
+    wire.BusyWait(clock_, busy_limit_);
+    wire.Select();
     for (int bit = 7; bit >= 0; --bit) {
-      WriteData(kSelectedHigh, copy);
-      copy |= kInput;
-      WriteControl(copy);
-      copy |= kReadEnableOn;
-      WriteControl(copy);
-      if (port_.InpB(port::kDataPort) & kDataBit) accumulator |= static_cast<std::uint8_t>(1u << bit);
-      copy &= kReadEnableOff;
-      WriteControl(copy);
-      copy &= kOutput;
-      WriteControl(copy);
-      WriteData(kSelectedLow, copy);
+      wire.WriteData(kSelectedHigh);
+      if (wire.Sample() & kDataBit) accumulator |= static_cast<std::uint8_t>(1u << bit);
+      wire.WriteData(kSelectedLow);
     }
-    WriteData(kIdle, copy);
+    wire.WriteData(kIdle);
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
     return;
@@ -135,14 +148,14 @@ void ChipLink::ResetChip() {
   try {
     port_.OutB(port::kDataPort, kResetActive);
     // No control copy here: the register is read afresh before each pulse,
-    // and only its low eight bits survive the mask.
+    // and only what survives the mask is written back.
     auto m = static_cast<std::uint8_t>(port_.InpB(port::kControlPort) & kStrobeClear);
-    WriteControl(m);
-    WriteControl(m | kStrobeSet);
+    port_.OutB(port::kControlPort, m);
+    port_.OutB(port::kControlPort, m | kStrobeSet);
     port_.OutB(port::kDataPort, kIdle);
     m = static_cast<std::uint8_t>(port_.InpB(port::kControlPort) & kStrobeClear);
-    WriteControl(m);
-    WriteControl(m | kStrobeSet);
+    port_.OutB(port::kControlPort, m);
+    port_.OutB(port::kControlPort, m | kStrobeSet);
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
   }

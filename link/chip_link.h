@@ -38,12 +38,6 @@ class ChipLink {
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
  private:
-  void BusyWait(std::uint8_t& copy);
-  void WriteControl(std::uint8_t copy);
-  void StrobePulse(std::uint8_t& copy);
-  void WriteData(std::uint8_t value, std::uint8_t& copy);
-  void Select(std::uint8_t& copy);
-  void Deselect(std::uint8_t& copy);
 
   port::Port& port_;
   core::Operator& op_;

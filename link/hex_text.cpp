@@ -28,8 +28,10 @@ std::uint8_t HexToByte(std::string_view text, core::Operator& op) {
 }
 
 std::string PadHex2(std::string_view text) {
-  if (core::CharCount(text) == 1) return "0" + std::string(text);
-  return std::string(text);
+  std::string out;
+  if (core::CharCount(text) == 1) out += '0';
+  out += text;
+  return out;
 }
 
 std::string ByteToHex2(std::uint8_t value) {
