@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/operator.h"
 #include "core/window_ops.h"
@@ -37,6 +38,10 @@ class ScriptRunner {
   std::uint8_t read_count() const { return read_count_; }
 
  private:
+  void SetRunButtonsEnabled(bool enabled);
+  RunOutcome RunLines();
+  void TreatLine(const std::string& item);
+
   link::ChipLink& link_;
   core::Operator& op_;
   core::WindowOps& window_;

@@ -1,1 +1,68 @@
-// placeholder
+#include "script/user_buttons.h"
+
+#include <string>
+#include <utility>
+
+#include "core/error_report.h"
+#include "core/fault.h"
+
+namespace koriban::script {
+
+UserButtons::UserButtons(CommandTable& table, ScriptLoader& loader, core::Operator& op,
+                         core::WindowOps& window)
+    : table_(table), loader_(loader), op_(op), window_(window) {}
+
+void UserButtons::ReportFault(const core::Fault& fault) {
+  if (dynamic_cast<const NoCommaFault*>(&fault) != nullptr) {
+    op_.Show(kNoCommaMessage, core::kErrorReportTitle, core::Icon::kError);
+  } else {
+    core::ShowErrorReport(op_, fault.what());
+  }
+}
+
+bool UserButtons::CmdSetClick(std::int16_t index) {
+  try {
+    window_.ClearInput();
+    window_.ClearOutput();
+    // Read afresh at every press, so that edits to the table count at once.
+    table_.LoadCommandTable(window_);
+    const auto entry = CommandTable::EntryForButton(index);
+    if (!entry) throw core::Fault("There is no user button " + std::to_string(index));
+    const std::string path = table_.CommandFiles()[static_cast<std::size_t>(*entry)];
+    // The table read counted its lines with the same counter.
+    loader_.SetLineCounter(0);
+    if (path.empty()) {
+      op_.Show(kEmptyEntryMessage, core::kErrorReportTitle, core::Icon::kError);
+      return false;
+    }
+    loader_.LoadScriptFile(path, window_);
+    ScriptLoader::FinishLoad(window_);
+    return true;
+  } catch (const core::Fault& fault) {
+    ReportFault(fault);
+    return false;
+  }
+}
+
+bool UserButtons::LoadAtStartUp() {
+  startup_fault_ = nullptr;
+  try {
+    table_.LoadCommandTable(window_);
+    return true;
+  } catch (const core::Fault&) {
+    startup_fault_ = std::current_exception();
+    return false;
+  }
+}
+
+void UserButtons::ReportStartUpFault() {
+  const auto fault = std::exchange(startup_fault_, nullptr);
+  if (!fault) return;
+  try {
+    std::rethrow_exception(fault);
+  } catch (const core::Fault& f) {
+    ReportFault(f);
+  }
+}
+
+}  // namespace koriban::script

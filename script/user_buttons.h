@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string_view>
 
 #include "core/operator.h"
@@ -22,26 +23,25 @@ class UserButtons {
   UserButtons(CommandTable& table, ScriptLoader& loader, core::Operator& op, core::WindowOps& window);
 
   // The click of CmdSet(index). True when a script was loaded and the line
-  // fields and selection were set; false after any message.
+  // fields and selection were set; false after any message. An index that
+  // names no button gets the error report.
   bool CmdSetClick(std::int16_t index);
 
   // The table read of the window's start-up, whose faults are not reported at
   // once: the window is not on screen yet. Returns true when it went well;
-  // ReportStartUpFault then tells the operator, with the messages a press
-  // would show, once the window is up.
+  // ReportStartUpFault then tells the operator, once and with the message a
+  // press would show for the same fault, when the window is up.
   bool LoadAtStartUp();
   void ReportStartUpFault();
 
  private:
-  void ReportTableFault(const core::Fault& fault);
+  void ReportFault(const core::Fault& fault);
 
   CommandTable& table_;
   ScriptLoader& loader_;
   core::Operator& op_;
   core::WindowOps& window_;
-  std::string startup_fault_;
-  bool startup_no_comma_ = false;
-  bool startup_failed_ = false;
+  std::exception_ptr startup_fault_;
 };
 
 }  // namespace koriban::script

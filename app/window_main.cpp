@@ -1,0 +1,30 @@
+#include "app/window_main.h"
+
+#include <QApplication>
+#include <memory>
+
+#include "port/tracing_operator.h"
+#include "ui/main_window.h"
+#include "ui/message_box_operator.h"
+
+namespace koriban::app {
+
+int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_label,
+              port::TraceWriter* trace) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("koriban10");
+  QApplication::setDesktopFileName("koriban10");
+
+  ui::MessageBoxOperator boxes;
+  std::unique_ptr<port::TracingOperator> tracing;
+  core::Operator* op = &boxes;
+  if (trace != nullptr) {
+    tracing = std::make_unique<port::TracingOperator>(boxes, *trace);
+    op = tracing.get();
+  }
+  ui::MainWindow window(port, *op, QString::fromStdString(port_label));
+  window.show();
+  return QApplication::exec();
+}
+
+}  // namespace koriban::app
