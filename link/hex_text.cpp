@@ -15,7 +15,25 @@ std::uint8_t HexDigitValue(std::string_view text, core::Operator& op) {
   return 0;
 }
 
+namespace {
+
+// The value of an ASCII hex digit, or -1.
+int DigitOrMinus(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
 std::uint8_t HexToByte(std::string_view text, core::Operator& op) {
+  // Every script line comes through here: two good digits take the short way.
+  if (text.size() == 2) {
+    const int high = DigitOrMinus(text[0]);
+    const int low = DigitOrMinus(text[1]);
+    if (high >= 0 && low >= 0) return static_cast<std::uint8_t>(high * 16 + low);
+  }
   const std::size_t n = core::CharCount(text);
   if (n > 2) {
     op.Show(kPleaseInput, kPleaseInputTitle, core::Icon::kNone);
