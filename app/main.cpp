@@ -10,7 +10,7 @@
 #include "app/cli.h"
 #include "core/console_operator.h"
 #include "core/fault.h"
-#include "port/port_spec.h"
+#include "port/port_choice.h"
 #include "port/trace_file.h"
 #include "port/trace_port.h"
 #include "port/tracing_operator.h"
@@ -33,10 +33,10 @@ int UsageFailure(const std::string& why) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
-  port::PortSpec spec;
+  port::PortChoice choice;
   try {
     options = app::ParseOptions(args);
-    spec = port::ParsePortSpec(options.port);
+    choice = port::ParsePortChoice(options.port);
   } catch (const app::UsageError& e) {
     return UsageFailure(e.what());
   } catch (const std::invalid_argument& e) {
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   }
 
   // Nothing touches the port here: the backend opens at the first access.
-  const std::unique_ptr<port::LazyPort> lazy = port::OpenPort(spec);
+  const std::unique_ptr<port::LazyPort> lazy = port::OpenPort(choice);
   std::unique_ptr<port::TraceWriter> trace;
   if (!options.trace.empty()) {
     try {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "port/direct_port.h"
+#include "port/lazy_port.h"
+
+namespace koriban::port {
+
+inline constexpr std::string_view kDefaultDevice = "/dev/parport0";
+
+// The value of --port: ppdev[:DEVICE], direct[:BASE], sim or auto.
+struct PortChoice {
+  enum class Kind { kAuto, kPpdev, kDirect, kSim };
+  Kind kind = Kind::kAuto;
+  std::string device = std::string(kDefaultDevice);  // for kPpdev
+  std::uint16_t base = kDefaultBase;                 // for kDirect
+  bool operator==(const PortChoice&) const = default;
+};
+
+// Raises std::invalid_argument, with a message for the usage error, for an
+// unknown backend, an empty device or a bad base address.
+PortChoice ParsePortChoice(std::string_view text);
+
+using DeviceExists = std::function<bool(const std::string& path)>;
+// Whether a file exists at path (never raises).
+bool FileExists(const std::string& path);
+
+// auto becomes ppdev on /dev/parport0 when that device exists, sim otherwise;
+// every other choice is returned as it is.
+PortChoice ResolvePortChoice(const PortChoice& choice, const DeviceExists& exists = FileExists);
+
+// The short text naming the port: "simulated chip", "/dev/parport0",
+// "direct I/O at 0x378"; "auto" for an unresolved auto.
+std::string DescribePort(const PortChoice& choice);
+
+// The port for choice (auto resolved now), opened at its first access.
+std::unique_ptr<LazyPort> OpenPort(const PortChoice& choice, const DeviceExists& exists = FileExists);
+
+}  // namespace koriban::port
