@@ -11,7 +11,7 @@
 #include "link/chip_link.h"
 #include "port/port_choice.h"
 #include "port/simulated_chip.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace koriban::port {
 namespace {
@@ -97,7 +97,7 @@ TEST(LazyPortTest, OpensAtTheFirstAccessAndTriesAgainAfterAFailure) {
 // A device that is not there, through the real driver: each transfer shows
 // one error report with the reason and returns.
 TEST(LazyPortTest, APortThatCannotBeOpenedGivesOneReportPerTransfer) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const auto port = OpenPort(ParsePortChoice("ppdev:" + dir.Path("parport0")));
   core::RecordingOperator op;
   core::MemoryWindow window;

@@ -9,7 +9,7 @@
 
 #include "core/fault.h"
 #include "fake_parport.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace koriban::port {
 namespace {
@@ -136,7 +136,7 @@ TEST_F(PpdevPortTest, ARegisterRequestThatFailsIsAFaultNamingTheDeviceAndTheReas
 // The real driver on files that are no parallel port: a missing one, and a
 // regular file, which refuses the ioctls.
 TEST(PpdevSystemTest, TheRealDriverReportsAMissingDeviceAndAFileThatIsNoPort) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const std::string missing = dir.Path("parport9");
   const std::string plain = dir.Path("plain");
   std::ofstream(plain) << "not a port";

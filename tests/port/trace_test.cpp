@@ -18,7 +18,7 @@
 #include "port/trace_port.h"
 #include "port/tracing_operator.h"
 #include "support/recording_port.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace koriban::port {
 namespace {
@@ -49,7 +49,7 @@ std::string Line(const char* word, unsigned address, unsigned value) {
 // What `koriban10 --port sim --trace t.log send A5` records: the accesses of
 // SendByte(0xA5) with the chip ready at the first poll, and nothing else.
 TEST(TextTraceTest, SendByteOverTheSimulatedChipRecordsExactlyItsAccesses) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const std::string path = dir.Path("t.log");
   {
     auto writer = OpenTraceFile(path);
@@ -114,7 +114,7 @@ TEST(TextTraceTest, AReadOutsideAByteIsWrittenWhole) {
 }
 
 TEST(TraceFileTest, AFileThatCannotBeWrittenIsAFaultNamingIt) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const std::string path = dir.Path("missing/t.log");
   EXPECT_THAT([&] { OpenTraceFile(path); }, ::testing::ThrowsMessage<core::Fault>(HasSubstr(path)));
 }
@@ -184,7 +184,7 @@ Dump ParseDump(const std::string& text) {
 }
 
 TEST(VcdTraceTest, DumpHasEveryWireAtTimeZeroOneStepPerAccessAndTheByteOnTheLines) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const std::string path = dir.Path("t.vcd");
   {
     auto writer = OpenTraceFile(path);

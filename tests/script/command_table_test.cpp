@@ -8,7 +8,7 @@
 
 #include "core/fault.h"
 #include "core/memory_window.h"
-#include "script/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace koriban::script {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/fault.h"
-#include "script/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace koriban::script {
 namespace {

@@ -15,7 +15,7 @@ namespace koriban::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "koriban10-script-XXXXXX").string();
+    std::string name = (std::filesystem::temp_directory_path() / "koriban10-test-XXXXXX").string();
     if (::mkdtemp(name.data()) == nullptr) std::abort();
     path_ = name;
   }
@@ -27,6 +27,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  std::string Path(const std::string& name) const { return (path_ / name).string(); }
 
   // Writes bytes exactly as given (no line-end translation); returns the path.
   std::string Write(const std::string& name, std::string_view bytes) const {
