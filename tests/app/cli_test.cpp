@@ -14,6 +14,7 @@
 #include "core/recording_operator.h"
 #include "port/simulated_chip.h"
 #include "support/recording_port.h"
+#include "support/temp_folder.h"
 
 namespace koriban::app {
 namespace {
@@ -34,16 +35,6 @@ TEST(ParseOptions, OptionsComeBeforeTheCommand) {
 
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("koriban10-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    old_cwd = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-  }
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
   std::string Read(const std::string& name) {
     std::ifstream in(dir / name, std::ios::binary);
@@ -55,8 +46,9 @@ class Cli : public ::testing::Test {
     return RunCommand(command, port, op, out, err);
   }
 
-  fs::path dir;
-  fs::path old_cwd;
+  testing::TempFolder folder;
+  const fs::path& dir = folder.path();
+  testing::InFolder in_folder{dir};
   testing::RecordingPort port;
   core::RecordingOperator op;
   std::ostringstream out;

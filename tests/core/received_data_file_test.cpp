@@ -9,6 +9,7 @@
 
 #include "core/fault.h"
 #include "core/memory_window.h"
+#include "support/temp_folder.h"
 
 namespace koriban::core {
 namespace {
@@ -22,12 +23,8 @@ std::string Slurp(const fs::path& path) {
 
 class ReceivedDataFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("koriban10-rdf-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  testing::TempFolder folder;
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(ReceivedDataFile, OneCrLfLineABytePerItem) {
