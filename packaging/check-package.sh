@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Builds koriban10's Debian package from a build directory, unpacks it into
+# a scratch root and checks what a user would get: the program, the menu
+# entry and its icon, the manual page, the guides, and dependencies on
+# Debian's Qt 6 runtime packages.
+#
+# usage: packaging/check-package.sh [BUILD_DIR]    (default: build)
+#
+# Needs cmake, dpkg-dev (dpkg-shlibdeps), desktop-file-utils, man-db and
+# groff-base; librsvg2-bin too for the bitmap icons. Installs nothing itself.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-${KORIBAN10_BUILD_DIR:-$here/build}}
+case "$build" in /*) ;; *) build=$PWD/$build ;; esac
+
+missing=()
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate man lexgrog groff; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "check-package: missing ${missing[*]} (Debian: cmake dpkg-dev desktop-file-utils man-db groff-base)" >&2
+  exit 1
+fi
+
+# Configuring again picks up tools installed since the last run
+# (rsvg-convert for the bitmap icons) and guides added to docs/.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$build" >/dev/null
+else
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" >"$build/check-package-build.log" 2>&1 || {
+  tail -n 50 "$build/check-package-build.log" >&2
+  echo "check-package: the build failed (whole log: $build/check-package-build.log)" >&2
+  exit 1
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
+  cat "$scratch/cpack.log" >&2
+  echo "check-package: cpack failed" >&2
+  exit 1
+}
+debs=("$scratch"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "check-package: expected one .deb, cpack made: ${debs[*]}" >&2
+  exit 1
+fi
+deb=${debs[0]}
+root=$scratch/root
+dpkg -x "$deb" "$root"
+echo "check-package: $(basename "$deb")"
+
+passes=0
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+pass() {
+  echo "ok: $*"
+  passes=$((passes + 1))
+}
+
+# --- the files --------------------------------------------------------------
+expect_file() {
+  if [ -f "$root/$1" ] && [ -s "$root/$1" ]; then pass "/$1"; else fail "the package has no /$1"; fi
+}
+expect_file usr/bin/koriban10
+[ -x "$root/usr/bin/koriban10" ] || fail "/usr/bin/koriban10 is not executable"
+desktop=usr/share/applications/koriban10.desktop
+expect_file "$desktop"
+expect_file usr/share/icons/hicolor/scalable/apps/koriban10.svg
+expect_file usr/share/man/man1/koriban10.1.gz
+expect_file usr/share/doc/koriban10/README.md
+for guide in operator-guide.md ports.md; do
+  if [ -f "$here/docs/$guide" ]; then
+    expect_file "usr/share/doc/koriban10/$guide"
+  else
+    echo "note: docs/$guide is not written yet; not looked for"
+  fi
+done
+
+# The bitmaps are drawn at build time when rsvg-convert is there; a PNG
+# states its width and height in bytes 16 to 23.
+rsvg=$(sed -n 's/^KORIBAN10_RSVG_CONVERT:FILEPATH=//p' "$build/CMakeCache.txt")
+if [ -n "$rsvg" ] && [ "${rsvg%NOTFOUND}" = "$rsvg" ]; then
+  for size in 48 64; do
+    png=usr/share/icons/hicolor/${size}x${size}/apps/koriban10.png
+    expect_file "$png"
+    if [ -f "$root/$png" ]; then
+      read -r -a header < <(od -An -tu1 -j16 -N8 "$root/$png")
+      width=$(((header[0] << 24) | (header[1] << 16) | (header[2] << 8) | header[3]))
+      height=$(((header[4] << 24) | (header[5] << 16) | (header[6] << 8) | header[7]))
+      [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "/$png is ${width}x${height}, not ${size}x${size}"
+    fi
+  done
+else
+  echo "note: rsvg-convert was not found when the build was set up; no bitmap icons to look for"
+fi
+
+# Nothing outside /usr, and nothing under /usr/local.
+stray=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr; cd "$root" && find ./usr -maxdepth 1 -name local)
+[ -z "$stray" ] || fail "files outside /usr or in /usr/local: $stray"
+
+# --- the menu entry ---------------------------------------------------------
+if [ -f "$root/$desktop" ]; then
+  if out=$(desktop-file-validate "$root/$desktop" 2>&1) && [ -z "$out" ]; then
+    pass "desktop-file-validate"
+  else
+    fail "desktop-file-validate: ${out:-failed}"
+  fi
+  entry() { sed -n "s/^$1=//p" "$root/$desktop"; }
+  # From the menu the program starts with no arguments, so it opens the
+  # window on the port that auto finds.
+  [ "$(entry Exec)" = koriban10 ] || fail "Exec is '$(entry Exec)', not koriban10"
+  [ -x "$root/usr/bin/$(entry Exec)" ] || fail "Exec names no program of the package"
+  [ "$(entry Icon)" = koriban10 ] || fail "Icon is '$(entry Icon)', not koriban10"
+  [ "$(entry Terminal)" = false ] || fail "Terminal is not false"
+  for category in Development Electronics; do
+    case ";$(entry Categories);" in
+      *";$category;"*) ;;
+      *) fail "Categories '$(entry Categories)' lack $category" ;;
+    esac
+  done
+fi
+
+# --- the control fields -----------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = koriban10 ] || fail "Package is '$(field Package)'"
+[ "$(field Section)" = electronics ] || fail "Section is '$(field Section)'"
+[ "$(field Maintainer)" = "koriban10 developers" ] || fail "Maintainer is '$(field Maintainer)'"
+depends=$(field Depends)
+echo "Depends: $depends"
+for qt in libqt6core6 libqt6gui6 libqt6widgets6; do
+  # dpkg-shlibdeps names the package with a lowest version.
+  re=", $qt( \([^)]*\))?,"
+  if [[ ", $depends," =~ $re ]]; then
+    pass "depends on $qt"
+  else
+    fail "Depends does not name $qt"
+  fi
+done
+
+# --- the manual page --------------------------------------------------------
+page=$root/usr/share/man/man1/koriban10.1.gz
+if [ -f "$page" ]; then
+  gzip -dc "$page" >"$scratch/koriban10.1"
+  if out=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$scratch/koriban10.1" 2>&1) && [ -z "$out" ]; then
+    pass "groff -man -ww: no warnings"
+  else
+    fail "groff -man -ww: ${out:-failed}"
+  fi
+  # man as a user would run it, on the page as installed. Its seccomp
+  # sandbox fails in some containers, which has nothing to do with the page.
+  if out=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat PAGER=cat MAN_DISABLE_SECCOMP=1 \
+      man --warnings -l "$page" 2>&1 >"$scratch/man.txt") && [ -z "$out" ] && [ -s "$scratch/man.txt" ]; then
+    pass "man -l: reads without warnings"
+  else
+    fail "man -l: ${out:-no output}"
+  fi
+  # whatis and apropos find the page by its NAME line.
+  if out=$(lexgrog "$page" 2>&1); then pass "lexgrog: ${out#*: }"; else fail "lexgrog: $out"; fi
+
+  # Every command and option of the program's own usage text has its place
+  # in the manual, so the two cannot drift apart unnoticed. One line a
+  # paragraph, so no name is broken across lines.
+  groff -man -Tascii -P-cbou -rLL=1000n "$scratch/koriban10.1" 2>/dev/null >"$scratch/plain.txt"
+  usage=$("$root/usr/bin/koriban10" --help)
+  names=$(awk '/^Commands:/ { on = 1; next } /^Options:/ { on = 2; next } /^[^ ]/ { on = 0 }
+               on == 1 && /^  [a-z]/ { line = $0; sub(/^  /, "", line); sub(/  .*/, "", line)
+                                       gsub(/\[[^]]*\]|[A-Z][A-Z.]*|\|/, " ", line); print line }
+               on == 2 && /^  --/ { print $1 }' <<<"$usage" | tr -s ' ' '\n' | grep -E '^-?-?[a-z]' | sort -u)
+  [ -n "$names" ] || fail "no commands found in koriban10 --help"
+  sed -n '/^COMMANDS$/,/^PORTS$/p' "$scratch/plain.txt" >"$scratch/commands.txt"
+  for name in $names; do
+    grep -qw -- "$name" "$scratch/commands.txt" ||
+      fail "the manual's COMMANDS and OPTIONS do not tell '$name' of koriban10 --help"
+  done
+  pass "the manual tells every command and option of --help:" $names
+  for section in NAME SYNOPSIS DESCRIPTION COMMANDS OPTIONS PORTS FILES "EXIT STATUS" ENVIRONMENT \
+      "PARALLEL PORT ACCESS" EXAMPLES "SEE ALSO"; do
+    grep -qx "$section" "$scratch/plain.txt" || fail "the manual has no section $section"
+  done
+fi
+
+# --- the program, as packaged -----------------------------------------------
+# A stripped binary that still starts and talks to the simulated chip
+# without a display.
+if [ -x "$root/usr/bin/koriban10" ]; then
+  if out=$("$root/usr/bin/koriban10" --port sim reset 2>&1); then
+    pass "koriban10 --port sim reset: ${out//$'\n'/ }"
+  else
+    fail "koriban10 --port sim reset: $out"
+  fi
+fi
+
+echo "check-package: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
