@@ -1,6 +1,7 @@
 #include "app/window_main.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 #include "port/tracing_operator.h"
@@ -14,6 +15,7 @@ int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_l
   QApplication application(argc, argv);
   QApplication::setApplicationName("koriban10");
   QApplication::setDesktopFileName("koriban10");
+  QApplication::setWindowIcon(QIcon::fromTheme("koriban10"));
 
   ui::MessageBoxOperator boxes;
   std::unique_ptr<port::TracingOperator> tracing;
@@ -23,6 +25,9 @@ int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_l
     op = tracing.get();
   }
   ui::MainWindow window(port, *op, QString::fromStdString(port_label));
+  // A message raised before the window is active (the start-up table
+  // report) still belongs to it.
+  boxes.SetFallbackParent(&window);
   window.show();
   return QApplication::exec();
 }

@@ -95,4 +95,3 @@ BENCHMARK(BM_RawAccessLoop);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -2,23 +2,27 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "core/window_ops.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace koriban::ui {
 
-// The line editor: shows one script line and writes an edited text back.
+// The line editor: shows one line of LstInput, steps through the script and
+// writes edited lines back. It holds no data of its own; both fields are
+// views of the script list, whose selection is the editor's current line.
 class ChangeData : public QDialog {
   Q_OBJECT
 
  public:
   explicit ChangeData(core::WindowOps& window, QWidget* parent = nullptr);
 
-  // The line field's text (Text1).
+  // Sets the line field (Text1), with the refresh its change brings.
   void SetLineText(const QString& text);
 
   // The controls, for the tests.
@@ -28,7 +32,22 @@ class ChangeData : public QDialog {
   QPushButton* CmdOK();
   QPushButton* CmdCancel();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  // The item index that the line field names; nothing when it holds no
+  // number or one out of range.
+  std::optional<int> LineIndex() const;
+  QString ItemAt(std::optional<int> index) const;
+  void ShowSelectedLine();
+  void OnLineTextChanged(const QString& text);
+  // Up or Down: true when the selection moved.
+  bool MoveSelection(int key);
+  void Apply();
+  void Ok();
+
   core::WindowOps& window_;
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;

@@ -8,46 +8,45 @@
 #include "core/window_ops.h"
 #include "script/script_loader.h"
 
-class QComboBox;
-class QFileSystemModel;
-class QListView;
+class QKeyEvent;
 class QPushButton;
-class QTreeView;
 
 namespace koriban::ui {
 
-class DriveList;
 class DirList;
+class DriveList;
+class FileBrowser;
 class FileList;
 
-// The modal File Open dialog. A click on a file chooses it and closes the
-// dialog; the flow below reads the choice.
+// The modal File Open dialog. Selecting a file chooses it at once: the path
+// goes into OpenFilePath and the dialog closes. It loads nothing itself.
 class FileOpen : public QDialog {
   Q_OBJECT
 
  public:
-  // open_file_path is the flow's OpenFilePath, set when a file is chosen.
-  FileOpen(std::string& open_file_path, QWidget* parent = nullptr);
+  // open_file_path is the flow's OpenFilePath; only a choice writes it.
+  explicit FileOpen(std::string& open_file_path, QWidget* parent = nullptr);
 
-  DriveList* Drive1() const { return drive1_; }
-  DirList* Dir1() const { return dir1_; }
-  FileList* File1() const { return file1_; }
-  QPushButton* CmdOpen() const { return cmd_open_; }
-  QPushButton* CmdCancel() const { return cmd_cancel_; }
+  DirList* Dir1() const;
+  FileList* File1() const;
+  DriveList* Drive1() const;
+  QPushButton* CmdFileOpen() const { return cmd_file_open_; }
+  QPushButton* CmdFileCancel() const { return cmd_file_cancel_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Choose(const QString& name);
 
   std::string& open_file_path_;
-  DriveList* drive1_ = nullptr;
-  DirList* dir1_ = nullptr;
-  FileList* file1_ = nullptr;
-  QPushButton* cmd_open_ = nullptr;
-  QPushButton* cmd_cancel_ = nullptr;
+  FileBrowser* browser_ = nullptr;
+  QPushButton* cmd_file_open_ = nullptr;
+  QPushButton* cmd_file_cancel_ = nullptr;
 };
 
-// The File Open button's flow. Owns OpenFilePath, which keeps its value
-// between showings of the dialog.
+// The main window's File Open button. Owns OpenFilePath, which outlives the
+// dialog: a cancel after an earlier choice loads that file again.
 class FileOpenFlow {
  public:
   FileOpenFlow(script::ScriptLoader& loader, core::Operator& op, core::WindowOps& window);
@@ -55,8 +54,8 @@ class FileOpenFlow {
   void Click(QWidget* parent);
   const std::string& OpenFilePath() const { return open_file_path_; }
 
-  // Called with the dialog once it is shown, inside its modal loop; the tests
-  // act on the dialog through it.
+  // Called with the dialog once it is shown, inside its modal loop, so that
+  // the tests can work it; the dialog must be closed when it returns.
   void SetShownHook(std::function<void(FileOpen&)> hook) { shown_hook_ = std::move(hook); }
 
  private:

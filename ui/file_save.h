@@ -2,50 +2,59 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <string_view>
 
 #include "core/operator.h"
 #include "core/window_ops.h"
 
-class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
 namespace koriban::ui {
 
-class DriveList;
 class DirList;
+class DriveList;
+class FileBrowser;
 class FileList;
 
-// The modeless File Save dialog: writes LstOutput to the file named in its
-// file-name box.
+inline constexpr std::string_view kBadFileName = "ファイル名が不正です";
+inline constexpr std::string_view kFileSaved = "ファイルに保存しました";
+
+// The modeless File Save dialog: writes the received-data file, every item of
+// LstOutput as read when Save is pressed, to the file named in its file-name
+// box. It deletes itself when closed, and closes with its parent window.
 class FileSave : public QDialog {
   Q_OBJECT
 
  public:
   FileSave(core::Operator& op, core::WindowOps& window, QWidget* parent = nullptr);
 
-  DriveList* Drive1() const { return drive1_; }
-  DirList* Dir1() const { return dir1_; }
-  FileList* File1() const { return file1_; }
-  QLineEdit* TxtFileName() const { return txt_file_name_; }
-  QPushButton* CmdSave() const { return cmd_save_; }
-  QPushButton* CmdCancel() const { return cmd_cancel_; }
+  DirList* Dir1() const;
+  FileList* File1() const;
+  DriveList* Drive1() const;
+  // The file-name box, which bears the dialog's name.
+  QLineEdit* FileSaveBox() const { return file_save_; }
+  QPushButton* CmdFileSave() const { return cmd_file_save_; }
+  QPushButton* CmdFileCancel() const { return cmd_file_cancel_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Save();
 
   core::Operator& op_;
   core::WindowOps& window_;
-  DriveList* drive1_ = nullptr;
-  DirList* dir1_ = nullptr;
-  FileList* file1_ = nullptr;
-  QLineEdit* txt_file_name_ = nullptr;
-  QPushButton* cmd_save_ = nullptr;
-  QPushButton* cmd_cancel_ = nullptr;
+  FileBrowser* browser_ = nullptr;
+  QLineEdit* file_save_ = nullptr;
+  QPushButton* cmd_file_save_ = nullptr;
+  QPushButton* cmd_file_cancel_ = nullptr;
 };
 
-// The File Save button: shows the dialog, or brings the one already open to
-// the front.
+// The main window's File Save button: shows the dialog and returns at once,
+// or brings the one already open to the front; there is never a second.
 class FileSaveButton {
  public:
   FileSaveButton(core::Operator& op, core::WindowOps& window);

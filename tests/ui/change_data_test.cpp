@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,17 @@ const Lines kFiveLines = {"11", "22", "33", "44", "55"};
 // through the field's change and key handlers.
 void Type(QLineEdit* field, const QString& text) {
   field->selectAll();
-  if (text.isEmpty()) {
-    QTest::keyClick(field, Qt::Key_Backspace);
-    return;
+  if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClick(field, ch.toLatin1());
+    } else {
+      // QTest knows key codes for ASCII only; a wider character comes as
+      // text alone, as an input method would send it.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(field, &press);
+    }
   }
-  QTest::keyClicks(field, text);
 }
 
 void Key(QLineEdit* field, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -42,13 +49,15 @@ struct EditCase {
   const char* name;
   int selected;  // the line selected when the editor opens, as an index
   std::function<void(ChangeData&)> act;
-  Lines lines;   // LstInput afterwards
+  Lines lines;  // LstInput afterwards
   int selected_after;
   QString text1;
   QString text2;
   bool text2_all_selected;
   bool open;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 void Apply(ChangeData& d, const QString& data) {
   Type(d.Text2(), data);
@@ -119,8 +128,8 @@ const std::vector<EditCase> kEditCases = {
     {"Apply keeps a comment's first letter", 2, [](ChangeData& d) { Apply(d, "'hello"); },
      With(kFiveLines, 2, "'h"), 3, "4", "44", true, true},
     {"Apply counts characters, not bytes", 2,
-     [](ChangeData& d) { Apply(d, QString::fromUtf8("あいう")); },
-     With(kFiveLines, 2, "あい"), 3, "4", "44", true, true},
+     [](ChangeData& d) { Apply(d, QString::fromUtf8("あいう")); }, With(kFiveLines, 2, "あい"), 3,
+     "4", "44", true, true},
     {"Apply pads one wide character", 2, [](ChangeData& d) { Apply(d, QString::fromUtf8("é")); },
      With(kFiveLines, 2, "0é"), 3, "4", "44", true, true},
     {"Apply on the last line stays there", 4, [](ChangeData& d) { Apply(d, "7"); },
@@ -143,13 +152,19 @@ const std::vector<EditCase> kEditCases = {
        Apply(d, "5");
      },
      kFiveLines, 2, "7", "5", false, true},
-    {"two Applies survive Cancel", 0,
+    {"two Applies survive Cancel",
+     0,
      [](ChangeData& d) {
        Apply(d, "A1");
        Apply(d, "B2");
        d.CmdCancel()->click();
      },
-     {"A1", "B2", "33", "44", "55"}, 2, "3", "33", true, false},
+     {"A1", "B2", "33", "44", "55"},
+     2,
+     "3",
+     "33",
+     true,
+     false},
 
     // OK writes the text as typed and closes.
     {"OK writes ABC whole", 2, [](ChangeData& d) { Ok(d, "ABC"); }, With(kFiveLines, 2, "ABC"), 2,
@@ -196,16 +211,16 @@ const std::vector<EditCase> kEditCases = {
      [](ChangeData& d) { Key(d.Text2(), Qt::Key_Down); }, kFiveLines, 3, "4", "44", true, true},
 
     // The line field shows the line it names, for numbers above 1 only.
-    {"line field 4 shows line 4", 2, [](ChangeData& d) { Type(d.Text1(), "4"); }, kFiveLines, 2, "4",
-     "44", false, true},
+    {"line field 4 shows line 4", 2, [](ChangeData& d) { Type(d.Text1(), "4"); }, kFiveLines, 2,
+     "4", "44", false, true},
     {"line field 1 leaves the data field", 2, [](ChangeData& d) { Type(d.Text1(), "1"); },
      kFiveLines, 2, "1", "33", false, true},
     {"line field with letters leaves the data field", 0,
      [](ChangeData& d) { Type(d.Text1(), "x4"); }, kFiveLines, 0, "x4", "11", false, true},
     {"line field 3.5 rounds to the even line 3", 0, [](ChangeData& d) { Type(d.Text1(), "3.5"); },
      kFiveLines, 0, "3.5", "33", false, true},
-    {"line field past the last shows the empty text", 2, [](ChangeData& d) { Type(d.Text1(), "9"); },
-     kFiveLines, 2, "9", "", false, true},
+    {"line field past the last shows the empty text", 2,
+     [](ChangeData& d) { Type(d.Text1(), "9"); }, kFiveLines, 2, "9", "", false, true},
 };
 
 class ChangeDataEditTest : public ::testing::TestWithParam<EditCase> {};

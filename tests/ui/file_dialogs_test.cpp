@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ namespace koriban::ui {
 namespace {
 
 using Message = core::RecordingOperator::Message;
+// Paths compared as plain strings read well when a test fails.
+std::string S(const QString& text) { return text.toStdString(); }
+
 std::string Slurp(const QString& path) {
   std::ifstream in(ToLocalPath(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -61,19 +66,23 @@ void ClickFile(FileList* list, const QString& name) {
 }
 
 void DoubleClickFolder(DirList* dirs, const QString& path) {
-  QModelIndex index;
-  QRect rect;
+  QPoint where;
+  // Scrolled into sight first, as the operator would, and hit near the
+  // start of the name: deep folders are wider than the list.
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        index = dirs->IndexOf(path);
-        rect = index.isValid() ? dirs->visualRect(index) : QRect();
-        return !rect.isEmpty() && dirs->viewport()->rect().contains(rect.center());
+        const QModelIndex index = dirs->IndexOf(path);
+        if (!index.isValid()) return false;
+        dirs->scrollTo(index);
+        const QRect rect = dirs->visualRect(index);
+        where = QPoint(rect.left() + std::min(rect.width() / 2, 8), rect.center().y());
+        return !rect.isEmpty() && dirs->viewport()->rect().contains(where);
       },
       10000))
       << path.toStdString();
   // A double-click is a click and then the second press.
-  QTest::mouseClick(dirs->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-  QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  QTest::mouseClick(dirs->viewport(), Qt::LeftButton, Qt::NoModifier, where);
+  QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, Qt::NoModifier, where);
 }
 
 // A folder tree of its own, made the working directory for the test:
@@ -152,9 +161,9 @@ TEST_F(FileOpenTest, OpensOnTheWorkingDirectoryAndAClickChoosesAndLoads) {
   Run([&](FileOpen& d) {
     EXPECT_EQ(d.windowTitle(), "File Open");
     EXPECT_TRUE(d.isModal());
-    EXPECT_EQ(d.Dir1()->Path(), work_);
-    EXPECT_EQ(d.File1()->Path(), work_);
-    EXPECT_EQ(d.Drive1()->Drive(), d.Drive1()->DriveOf(work_));
+    EXPECT_EQ(S(d.Dir1()->Path()), S(work_));
+    EXPECT_EQ(S(d.File1()->Path()), S(work_));
+    EXPECT_EQ(S(d.Drive1()->Drive()), S(d.Drive1()->DriveOf(work_)));
     ASSERT_TRUE(ShowsFiles(d.File1(), {"a.txt", "b.txt", "empty.txt"}));
     EXPECT_EQ(d.File1()->SelectedName(), "");
     // The lists were emptied before the dialog came up.
@@ -206,8 +215,8 @@ TEST_F(FileOpenTest, AFolderOpenedByDoubleClickThenAFileChosenByKeyboard) {
   Run([&](FileOpen& d) {
     ASSERT_TRUE(ShowsFiles(d.File1(), {"a.txt", "b.txt", "empty.txt"}));
     DoubleClickFolder(d.Dir1(), work_ + "/sub");
-    EXPECT_EQ(d.Dir1()->Path(), work_ + "/sub");
-    EXPECT_EQ(d.File1()->Path(), work_ + "/sub");
+    EXPECT_EQ(S(d.Dir1()->Path()), S(work_ + "/sub"));
+    EXPECT_EQ(S(d.File1()->Path()), S(work_ + "/sub"));
     ASSERT_TRUE(ShowsFiles(d.File1(), {"c.txt"}));
     EXPECT_TRUE(d.isVisible());
     // Moving the selection with the keyboard is a click too.
@@ -249,7 +258,8 @@ TEST(FileDialogDrives, TheRootComesFirstAndNoSystemInterfaces) {
   for (const QString& drive : drives) {
     EXPECT_TRUE(QFileInfo(drive).isDir()) << drive.toStdString();
     for (const char* system : {"/proc", "/sys", "/dev"}) {
-      EXPECT_FALSE(drive == system || drive.startsWith(QString(system) + "/")) << drive.toStdString();
+      EXPECT_FALSE(drive == system || drive.startsWith(QString(system) + "/"))
+          << drive.toStdString();
     }
   }
 }
@@ -283,19 +293,26 @@ TEST_F(FileSaveTest, ADriveThatCannotBeEnteredPutsTheDriveListBack) {
   d.Drive1()->SetDrives({"/", root_, root_ + "/gone"});
   d.Drive1()->ShowDriveOf(d.Dir1()->Root());
 
+  ASSERT_EQ(S(d.Drive1()->Drive()), "/");
+
   // Down from "/" to root_: the lists follow the drive.
-  d.Drive1()->setCurrentIndex(0);
   QTest::keyClick(d.Drive1(), Qt::Key_Down);
-  EXPECT_EQ(d.Dir1()->Path(), root_);
-  EXPECT_EQ(d.Dir1()->Root(), root_);
-  EXPECT_EQ(d.Drive1()->Drive(), root_);
+  EXPECT_EQ(S(d.Dir1()->Path()), S(root_));
+  EXPECT_EQ(S(d.Dir1()->Root()), S(root_));
+  EXPECT_EQ(S(d.Drive1()->Drive()), S(root_));
   EXPECT_TRUE(ShowsFiles(d.File1(), {"top.txt"}));
+
+  // Picking the drive already shown is no change: the folder stays.
+  ASSERT_TRUE(d.Dir1()->Open(root_, work_));
+  emit d.Drive1()->activated(d.Drive1()->currentIndex());
+  EXPECT_EQ(S(d.Dir1()->Path()), S(work_));
+  ASSERT_TRUE(d.Dir1()->Open(root_, root_));
 
   // Down to the missing drive: everything stays, the drive list comes back.
   QTest::keyClick(d.Drive1(), Qt::Key_Down);
-  EXPECT_EQ(d.Dir1()->Path(), root_);
-  EXPECT_EQ(d.Drive1()->Drive(), root_);
-  EXPECT_EQ(d.File1()->Path(), root_);
+  EXPECT_EQ(S(d.Dir1()->Path()), S(root_));
+  EXPECT_EQ(S(d.Drive1()->Drive()), S(root_));
+  EXPECT_EQ(S(d.File1()->Path()), S(root_));
   EXPECT_TRUE(ShowsFiles(d.File1(), {"top.txt"}));
   EXPECT_EQ(op_.messages, std::vector<Message>{});
   d.close();
@@ -309,7 +326,7 @@ TEST_F(FileSaveTest, OpensModelessAtItsPlaceAndASecondPressRaisesTheSameDialog) 
   EXPECT_EQ(d.windowTitle(), "File Save");
   const QPoint origin = main_.screen()->geometry().topLeft();
   EXPECT_EQ(d.pos(), origin + ToPixels(UnitRect{2205, 1695, 0, 0}, d).topLeft());
-  EXPECT_EQ(d.Dir1()->Path(), work_);
+  EXPECT_EQ(S(d.Dir1()->Path()), S(work_));
   EXPECT_EQ(d.FileSaveBox()->text(), "");
   ASSERT_TRUE(ShowsFiles(d.File1(), {"a.txt", "b.txt", "empty.txt"}));
   EXPECT_EQ(d.File1()->SelectedName(), "");
@@ -332,8 +349,8 @@ TEST_F(FileSaveTest, FocusStartsInTheDirectoryListAndTabsInOrder) {
   d.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
   EXPECT_EQ(QApplication::focusWidget(), d.Dir1());
-  const std::vector<QWidget*> order = {d.File1(), d.Drive1(), d.FileSaveBox(), d.CmdFileSave(),
-                                       d.CmdFileCancel(), d.Dir1()};
+  const std::vector<QWidget*> order = {d.File1(),       d.Drive1(),        d.FileSaveBox(),
+                                       d.CmdFileSave(), d.CmdFileCancel(), d.Dir1()};
   for (QWidget* next : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -346,8 +363,8 @@ TEST_F(FileOpenTest, FocusStartsInTheDirectoryListAndTabsInOrder) {
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     EXPECT_EQ(QApplication::focusWidget(), d.Dir1());
-    const std::vector<QWidget*> order = {d.File1(), d.Drive1(), d.CmdFileOpen(),
-                                         d.CmdFileCancel(), d.Dir1()};
+    const std::vector<QWidget*> order = {d.File1(), d.Drive1(), d.CmdFileOpen(), d.CmdFileCancel(),
+                                         d.Dir1()};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -367,8 +384,14 @@ struct SaveCase {
   std::string bytes;
 };
 
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<SaveCase> kSaveCases = {
-    {"example bytes", {"12", "AB", "00"}, "out.txt", "", "out.txt",
+    {"example bytes",
+     {"12", "AB", "00"},
+     "out.txt",
+     "",
+     "out.txt",
      "\x31\x32\x0D\x0A\x41\x42\x0D\x0A\x30\x30\x0D\x0A"},
     {"empty list gives an empty file", {}, "none.txt", "", "none.txt", ""},
     {"a picked file is replaced", {"7F"}, "", "b.txt", "b.txt", "7F\r\n"},
@@ -392,8 +415,9 @@ TEST_P(FileSaveCaseTest, SavesTheReceivedDataAndCloses) {
   d.CmdFileSave()->click();
 
   EXPECT_EQ(Slurp(work_ + "/" + c.target), c.bytes);
-  EXPECT_EQ(op_.messages, (std::vector<Message>{{std::string(kFileSaved), std::string(core::kAppTitle),
-                                                 core::Icon::kInformation}}));
+  EXPECT_EQ(op_.messages,
+            (std::vector<Message>{{std::string(kFileSaved), std::string(core::kAppTitle),
+                                   core::Icon::kInformation}}));
   EXPECT_TRUE(Gone());
 }
 
@@ -420,8 +444,9 @@ TEST_F(FileSaveTest, AnEmptyNameIsRefusedAndTheDialogStays) {
   window_.AppendOutput("12");
   FileSave& d = Open();
   d.CmdFileSave()->click();
-  EXPECT_EQ(op_.messages, (std::vector<Message>{{std::string(kBadFileName), std::string(core::kAppTitle),
-                                                 core::Icon::kError}}));
+  EXPECT_EQ(op_.messages,
+            (std::vector<Message>{
+                {std::string(kBadFileName), std::string(core::kAppTitle), core::Icon::kError}}));
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(QDir(work_).entryList(QDir::Files), (QStringList{"a.txt", "b.txt", "empty.txt"}));
   d.close();
@@ -445,6 +470,8 @@ struct FailCase {
   QString dir;  // the directory list's path; empty for the working directory
   QString typed;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class FileSaveFailTest : public FileSaveTest, public ::testing::WithParamInterface<FailCase> {};
 

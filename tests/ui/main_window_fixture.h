@@ -1,19 +1,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QString>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/recording_operator.h"
 #include "support/recording_port.h"
+#include "support/temp_folder.h"
 #include "ui/main_window.h"
 
 namespace koriban::ui {
@@ -23,26 +21,9 @@ namespace koriban::ui {
 // table so that the start-up finds nothing to report.
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() {
-    old_cwd_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "koriban10-ui-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-    WriteFile("KORIBAN10.ini", "");
-  }
+  MainWindowTest() { WriteFile("KORIBAN10.ini", ""); }
 
-  ~MainWindowTest() override {
-    window_.reset();
-    std::filesystem::current_path(old_cwd_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
+  void WriteFile(const std::string& name, const std::string& bytes) { folder_.Write(name, bytes); }
 
   MainWindow& Window() {
     if (!window_) window_ = std::make_unique<MainWindow>(port_, op_, QStringLiteral("simulated chip"));
@@ -70,11 +51,11 @@ class MainWindowTest : public ::testing::Test {
     return items;
   }
 
+  koriban::testing::TempFolder folder_;
+  koriban::testing::InFolder in_folder_{folder_.path()};
   koriban::testing::RecordingPort port_;
   core::RecordingOperator op_;
-  std::filesystem::path old_cwd_;
-  std::filesystem::path dir_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<MainWindow> window_;  // last: it goes before what it uses
 };
 
 }  // namespace koriban::ui

@@ -91,7 +91,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   MainWindow& window = ShownWindow();
   const QSize client = Expected(0, 0, 5685, 6810, window).size();
   EXPECT_EQ(window.centralWidget()->size(), client);
-  EXPECT_GE(window.centralWidget()->y(), window.menuBar()->height()) << "the menu bar sits above the client area";
+  EXPECT_GE(window.centralWidget()->y(), window.menuBar()->height())
+      << "the menu bar sits above the client area";
 
   for (const Placement& p : kLayout) {
     SCOPED_TRACE(p.name);
@@ -116,11 +117,11 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
 TEST_F(MainWindowTest, FrameCaptionsHaveTheirColours) {
   const QColor system = QApplication::palette().color(QPalette::WindowText);
   const std::pair<const char*, QColor> frames[] = {
-      {"FraControl", QColor(0, 0, 0)},         {"FraDelayMode", QColor(0, 0, 255)},
-      {"FraRepeatMode", QColor(0, 0, 255)},    {"FraNormalMode", QColor(0, 0, 255)},
-      {"FraStopPause", QColor(255, 0, 0)},     {"FraPdwn", QColor(255, 0, 0)},
-      {"FraStatusReset", QColor(255, 0, 0)},   {"FraSendData", system},
-      {"FraStartingLine", system},             {"FraBreakPoint", system},
+      {"FraControl", QColor(0, 0, 0)},       {"FraDelayMode", QColor(0, 0, 255)},
+      {"FraRepeatMode", QColor(0, 0, 255)},  {"FraNormalMode", QColor(0, 0, 255)},
+      {"FraStopPause", QColor(255, 0, 0)},   {"FraPdwn", QColor(255, 0, 0)},
+      {"FraStatusReset", QColor(255, 0, 0)}, {"FraSendData", system},
+      {"FraStartingLine", system},           {"FraBreakPoint", system},
       {"FraReceivedData", system},
   };
   MainWindow& window = Window();
@@ -138,11 +139,14 @@ TEST_F(MainWindowTest, FrameCaptionsHaveTheirColours) {
     for (int y = caption.top(); y <= caption.bottom(); ++y)
       for (int x = caption.left(); x <= caption.right(); ++x) {
         const QColor c = image.pixelColor(x, y);
-        if (c.saturation() > ink.saturation() || (c.saturation() == ink.saturation() && c.value() < ink.value()))
+        if (c.saturation() > ink.saturation() ||
+            (c.saturation() == ink.saturation() && c.value() < ink.value()))
           ink = c;
       }
     EXPECT_EQ(ink.saturation() > 200, colour.saturation() > 200) << ink.name().toStdString();
-    if (colour.saturation() > 200) EXPECT_NEAR(ink.hue(), colour.hue(), 10) << ink.name().toStdString();
+    if (colour.saturation() > 200) {
+      EXPECT_NEAR(ink.hue(), colour.hue(), 10) << ink.name().toStdString();
+    }
   }
   // The colours stay on the captions: a red frame's buttons keep their text.
   EXPECT_EQ(window.CmdSend(0)->palette().color(QPalette::ButtonText),

@@ -68,16 +68,23 @@ TEST_F(MainWindowTest, EveryItemAndShortcutSendsItsTwoBytes) {
   MainWindow& window = ShownWindow();
   std::vector<Case> cases;
   for (int i = 0; i < 8; ++i)
-    cases.push_back({window.Set_Volume(i), Qt::Key(Qt::Key_F2 + i), Qt::NoModifier,
+    cases.push_back({window.Set_Volume(i),
+                     Qt::Key(Qt::Key_F2 + i),
+                     Qt::NoModifier,
                      {0x28, static_cast<std::uint8_t>(i)}});
   for (int i = 0; i < 6; ++i) {
-    cases.push_back({window.Set_CueRew(i), Qt::Key(Qt::Key_F2 + i), Qt::ControlModifier,
+    cases.push_back({window.Set_CueRew(i),
+                     Qt::Key(Qt::Key_F2 + i),
+                     Qt::ControlModifier,
                      {0x23, static_cast<std::uint8_t>(0x30 + i)}});
-    cases.push_back({window.Set_CueRew(8 + i), Qt::Key(Qt::Key_F2 + i), Qt::ShiftModifier,
+    cases.push_back({window.Set_CueRew(8 + i),
+                     Qt::Key(Qt::Key_F2 + i),
+                     Qt::ShiftModifier,
                      {0x23, static_cast<std::uint8_t>(0x38 + i)}});
   }
   for (int i = 1; i <= 18; ++i)
-    cases.push_back({window.Set_Rply(i), Qt::Key_unknown, Qt::NoModifier, {0x24, static_cast<std::uint8_t>(i)}});
+    cases.push_back(
+        {window.Set_Rply(i), Qt::Key_unknown, Qt::NoModifier, {0x24, static_cast<std::uint8_t>(i)}});
 
   for (const Case& c : cases) {
     ASSERT_NE(c.action, nullptr);

@@ -1,4 +1,3 @@
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,8 +66,7 @@ TEST_F(MainWindowTest, ReportsABrokenTableOnceAfterTheWindowIsShown) {
 
   window.show();
   QApplication::processEvents();
-  const std::vector<Message> expected = {
-      {std::string(script::kNoCommaMessage), "NG", Icon::kError}};
+  const std::vector<Message> expected = {{std::string(script::kNoCommaMessage), "NG", Icon::kError}};
   EXPECT_EQ(op_.messages, expected);
 
   window.hide();
@@ -84,9 +83,9 @@ TEST_F(MainWindowTest, PreviewRuleForTypedAndSetText) {
     const char* data;
   };
   const Case cases[] = {
-      {"3", "L3"},  {"9", ""},      {"", "prev"},  {"0", "prev"},  {"-2", ""},    {"0.4", "prev"},
-      {"0.6", "L1"}, {"2.5", "L3"}, {"1.5", "L1"}, {"abc", "prev"}, {"-", "prev"}, {"99999", "prev"},
-      {" 4 ", "L4"},
+      {"3", "L3"},     {"9", ""},         {"", "prev"},  {"0", "prev"}, {"-2", ""},
+      {"0.4", "prev"}, {"0.6", "L1"},     {"2.5", "L3"}, {"1.5", "L1"}, {"abc", "prev"},
+      {"-", "prev"},   {"99999", "prev"}, {" 4 ", "L4"},
   };
   MainWindow& window = ShownWindow();
   LoadLines({"L1", "L2", "L3", "L4", "L5"});
@@ -226,17 +225,14 @@ TEST_F(MainWindowTest, RunDisablesSixButtonsAndEnablesThemAfterEveryWayOut) {
     bool reports;
   };
   const Case cases[] = {
-      {"completed", "1", "2", true, false},
-      {"break line 0", "1", "0", false, false},
-      {"break before start", "2", "1", false, false},
-      {"identical texts", "2", "2", false, false},
-      {"start not a number", "x", "2", false, true},
-      {"index overflow", "32769", "32770", false, true},
+      {"completed", "1", "2", true, false},           {"break line 0", "1", "0", false, false},
+      {"break before start", "2", "1", false, false}, {"identical texts", "2", "2", false, false},
+      {"start not a number", "x", "2", false, true},  {"index overflow", "32769", "32770", false, true},
   };
   const std::vector<std::pair<std::string, bool>> expected = {
-      {"CmdInputClear", false}, {"CmdFileOpen", false}, {"CmdFileSave", false}, {"CmdSetStart", false},
+      {"CmdInputClear", false}, {"CmdFileOpen", false}, {"CmdFileSave", false},  {"CmdSetStart", false},
       {"CmdSetBreak", false},   {"CmdExecute", false},  {"CmdInputClear", true}, {"CmdFileOpen", true},
-      {"CmdFileSave", true},    {"CmdSetStart", true},  {"CmdSetBreak", true},  {"CmdExecute", true},
+      {"CmdFileSave", true},    {"CmdSetStart", true},  {"CmdSetBreak", true},   {"CmdExecute", true},
   };
   MainWindow& window = ShownWindow();
   // While the port is read, all six must be off.
@@ -321,7 +317,8 @@ TEST_F(MainWindowTest, UserButtonLoadsTheScriptOfItsTableLine) {
   WriteFile("KORIBAN10.ini", "s25.txt,Beta\r\n,Empty\r\n");
   QTest::mouseClick(window.CmdSet(11), Qt::LeftButton);
   EXPECT_EQ(window.CmdSet(10)->text(), "Beta");
-  EXPECT_EQ(op_.messages, (std::vector<Message>{{std::string(script::kEmptyEntryMessage), "NG", Icon::kError}}));
+  EXPECT_EQ(op_.messages,
+            (std::vector<Message>{{std::string(script::kEmptyEntryMessage), "NG", Icon::kError}}));
   EXPECT_EQ(window.InputCount(), 0);
   EXPECT_EQ(window.StartLineText(), "1");
 }

@@ -1,3 +1,5 @@
+#include "ui/message_box_operator.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -5,8 +7,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <string>
-
-#include "ui/message_box_operator.h"
 
 namespace koriban::ui {
 namespace {
@@ -26,7 +26,7 @@ Seen ShowAndRead(std::string_view text, std::string_view title, core::Icon icon)
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    seen = {box->text(), box->windowTitle(), box->icon(), static_cast<int>(box->buttons().size()),
+    seen = {box->text(),    box->windowTitle(), box->icon(), static_cast<int>(box->buttons().size()),
             box->isModal(), box->textFormat()};
     box->button(QMessageBox::Ok)->click();
   });

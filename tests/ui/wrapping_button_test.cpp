@@ -1,3 +1,5 @@
+#include "ui/wrapping_button.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -6,7 +8,6 @@
 
 #include "main_window_fixture.h"
 #include "ui/layout_units.h"
-#include "ui/wrapping_button.h"
 
 namespace koriban::ui {
 namespace {
@@ -42,7 +43,7 @@ TEST(WrappingButtonTest, WrapsAtBlanksOnlyWhereTheCaptionDoesNotFit) {
   };
   const Case cases[] = {
       {"Res    et", 8.25, 2}, {"Pau    se", 8.25, 2}, {"Stat    us", 8.25, 2}, {"Non Self", 8.25, 2},
-      {"Stop", 8.25, 1},      {"Self", 8.25, 1},      {"Usr    10", 6.75, 2}, {"Usr1", 6.75, 1},
+      {"Stop", 8.25, 1},      {"Self", 8.25, 1},      {"Usr    10", 6.75, 2},  {"Usr1", 6.75, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -63,11 +64,11 @@ TEST_F(MainWindowTest, SquareButtonsShowTwoLineCaptions) {
     int lines;
   };
   const Case cases[] = {
-      {window.CmdSend(0), "Stop", 1},        {window.CmdSend(1), "Pau    se", 2},
-      {window.CmdSend(2), "Self", 1},        {window.CmdSend(3), "Non Self", 2},
-      {window.CmdSend(4), "Stat    us", 2},  {window.CmdReset(), "Res    et", 2},
-      {window.CmdSet(10), "Usr1", 1},        {window.CmdSet(22), "Usr9", 1},
-      {window.CmdSet(23), "Usr    10", 2},   {window.CmdSet(35), "Usr    18", 2},
+      {window.CmdSend(0), "Stop", 1},       {window.CmdSend(1), "Pau    se", 2},
+      {window.CmdSend(2), "Self", 1},       {window.CmdSend(3), "Non Self", 2},
+      {window.CmdSend(4), "Stat    us", 2}, {window.CmdReset(), "Res    et", 2},
+      {window.CmdSet(10), "Usr1", 1},       {window.CmdSet(22), "Usr9", 1},
+      {window.CmdSet(23), "Usr    10", 2},  {window.CmdSet(35), "Usr    18", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);

@@ -1,0 +1,61 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+#include <cstdlib>
+
+#include "core/memory_window.h"
+#include "core/recording_operator.h"
+#include "null_port.h"
+#include "script/script_loader.h"
+#include "script_fixture.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace koriban;
+
+template <typename Window>
+void Load(script::ScriptLoader& loader, Window& window) {
+  loader.PrepareLoad(window);
+  loader.LoadScriptFile(bench::Script32k(), window);
+  script::ScriptLoader::FinishLoad(window);
+}
+
+void BM_LoadScript32k(benchmark::State& state) {
+  core::MemoryWindow window;
+  script::ScriptLoader loader;
+  for (auto _ : state) Load(loader, window);
+}
+BENCHMARK(BM_LoadScript32k)->Unit(benchmark::kMillisecond);
+
+// The same load into the real window's LstInput, then one paint of the list
+// at its end, as the operator sees it after the load.
+void BM_FillWindowList32k(benchmark::State& state) {
+  bench::NullPort port;
+  core::RecordingOperator op;
+  ui::MainWindow window(port, op, QStringLiteral("benchmark"));
+  window.show();
+  QApplication::processEvents();
+  script::ScriptLoader loader;
+  for (auto _ : state) {
+    Load(loader, window);
+    window.LstInput()->scrollToBottom();
+    window.LstInput()->viewport()->repaint();
+  }
+  state.counters["lines"] = window.InputCount();
+}
+BENCHMARK(BM_FillWindowList32k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
