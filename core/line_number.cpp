@@ -43,9 +43,12 @@ std::optional<double> ParseLineNumber(std::string_view text) {
   const auto result = std::from_chars(body.data(), body.data() + body.size(), value,
                                       std::chars_format::fixed);
   if (result.ec == std::errc::result_out_of_range) {
-    // Hundreds of digits: too large for a double, but a number all the same;
-    // the index check turns it into an overflow.
-    value = HUGE_VAL;
+    // Hundreds of digits: a number all the same, only not one a double holds.
+    // With a whole part other than 0 it is too large, and the index check
+    // turns it into an overflow; with none it is too small, closer to 0 than
+    // the smallest double, and 0 is its nearest value.
+    const std::string_view whole = body.substr(0, int_digits);
+    value = whole.find_first_not_of('0') != std::string_view::npos ? HUGE_VAL : 0.0;
   } else if (result.ec != std::errc() || result.ptr != body.data() + body.size()) {
     return std::nullopt;
   }

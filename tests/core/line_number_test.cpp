@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <string>
 
 #include "core/fault.h"
 
@@ -25,6 +27,20 @@ TEST(ParseLineNumber, AcceptsDecimalsWithSignFractionAndBlanks) {
   for (const auto& c : cases) {
     EXPECT_EQ(ParseLineNumber(c.text), c.value) << '"' << c.text << '"';
   }
+}
+
+// Beyond what a double holds: a huge number is an overflow, a tiny one is
+// line 0, not an overflow.
+TEST(ParseLineNumber, NumbersOfHundredsOfDigits) {
+  const std::string zeros(400, '0');
+  EXPECT_EQ(ParseLineNumber("0." + zeros + "1"), 0.0);
+  EXPECT_EQ(ParseLineNumber(" -." + zeros + "7 "), 0.0);
+  EXPECT_EQ(LineIndexOfText("0." + zeros + "1"), -1);
+  EXPECT_EQ(LineIndexOrThrow(ReadLineNumber("." + zeros + "9")), -1);
+  EXPECT_EQ(ParseLineNumber(zeros + "2.5"), 2.5);
+  EXPECT_EQ(ParseLineNumber("1" + zeros), HUGE_VAL);
+  EXPECT_EQ(ParseLineNumber("-" + zeros + "3" + zeros + ".5"), -HUGE_VAL);
+  EXPECT_EQ(LineIndexOfText("1" + zeros), std::nullopt);
 }
 
 TEST(LineIndex, RoundsHalfToEvenAfterSubtractingOne) {
