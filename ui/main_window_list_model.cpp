@@ -6,6 +6,11 @@ namespace koriban::ui {
 
 int MainWindowListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
 
+QModelIndex MainWindowListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (column != 0 || row < 0 || row >= Count() || parent.isValid()) return {};
+  return createIndex(row, 0);
+}
+
 QVariant MainWindowListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   if (role != Qt::DisplayRole) return {};

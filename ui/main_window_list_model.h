@@ -19,6 +19,9 @@ class MainWindowListModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The view lays out a long script by asking for every row's index; this
+  // answers without the base class's round of virtual checks.
+  QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   int Count() const { return static_cast<int>(items_.size()); }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QListView>
-#include <QScrollBar>
 #include <cstdlib>
 
 #include "core/memory_window.h"
@@ -39,10 +38,17 @@ void BM_FillWindowList32k(benchmark::State& state) {
   window.show();
   QApplication::processEvents();
   script::ScriptLoader loader;
+  QListView* list = window.LstInput();
   for (auto _ : state) {
     Load(loader, window);
-    window.LstInput()->scrollToBottom();
-    window.LstInput()->viewport()->repaint();
+    // Whatever the view defers to the event loop counts too: events are
+    // handled until the list is laid out to its last row.
+    for (int passes = 0; passes < 1000; ++passes) {
+      QApplication::processEvents();
+      if (list->visualRect(list->model()->index(window.InputCount() - 1, 0)).isValid()) break;
+    }
+    list->scrollToBottom();
+    list->viewport()->repaint();
   }
   state.counters["lines"] = window.InputCount();
 }
