@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 5: {
         // A whole send, which the chip must take as one byte.
         const std::uint8_t value = in.Next();
-        const std::size_t before = chip.bytes_taken().size();
+        const std::uint64_t before = chip.bytes_taken_count();
         link.SendByte(value);
         ++transfers;
         KORIBAN10_FUZZ_CHECK(op.messages.empty());
-        KORIBAN10_FUZZ_CHECK(chip.bytes_taken().size() == before + 1);
+        KORIBAN10_FUZZ_CHECK(chip.bytes_taken_count() == before + 1);
         KORIBAN10_FUZZ_CHECK(chip.bytes_taken().back() == value);
         KORIBAN10_FUZZ_CHECK((chip.lines() & 0x0F) == 0x0C);
         data_register = 12;
@@ -93,14 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 6: {
         // A whole receive: one item, and the chip took the 0x00 it clocked.
-        const std::size_t before = chip.bytes_taken().size();
+        const std::uint64_t before = chip.bytes_taken_count();
         const int items = window.OutputCount();
         link.ReceiveByte();
         ++transfers;
         KORIBAN10_FUZZ_CHECK(op.messages.empty());
         KORIBAN10_FUZZ_CHECK(window.OutputCount() == items + 1);
         KORIBAN10_FUZZ_CHECK(window.output().back().size() == 2);
-        KORIBAN10_FUZZ_CHECK(chip.bytes_taken().size() == before + 1);
+        KORIBAN10_FUZZ_CHECK(chip.bytes_taken_count() == before + 1);
         KORIBAN10_FUZZ_CHECK(chip.bytes_taken().back() == 0x00);
         KORIBAN10_FUZZ_CHECK((chip.lines() & 0x0F) == 0x0C);
         data_register = 12;
@@ -121,15 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       if (write) {
         const std::uint8_t value = in.Next();
-        const std::size_t taken = chip.bytes_taken().size();
+        const std::uint64_t taken = chip.bytes_taken_count();
         const bool rising = address == port::kControlPort && (control_register & 1) == 0 && (value & 1) != 0;
         chip.OutB(address, value);
         if (address == port::kDataPort) data_register = value;
         if (address == port::kControlPort) control_register = value;
         // A byte needs eight clock edges, each latched by its own strobe.
-        if (chip.bytes_taken().size() != taken) {
+        if (chip.bytes_taken_count() != taken) {
           KORIBAN10_FUZZ_CHECK(rising);
-          KORIBAN10_FUZZ_CHECK(chip.bytes_taken().size() == taken + 1);
+          KORIBAN10_FUZZ_CHECK(chip.bytes_taken_count() == taken + 1);
         }
       } else {
         const std::int16_t value = chip.InpB(address);

@@ -87,7 +87,11 @@ bool SimulatedChip::DataLine() const {
 }
 
 void SimulatedChip::TakeByte(std::uint8_t byte) {
+  if (bytes_taken_.size() >= 2 * kBytesKept) {
+    bytes_taken_.erase(bytes_taken_.begin(), bytes_taken_.end() - kBytesKept);
+  }
   bytes_taken_.push_back(byte);
+  ++bytes_taken_count_;
   busy_ = kBusyPolls;
   if (pending_ != 0) {
     const std::uint8_t command = pending_;

@@ -82,9 +82,14 @@ class SimulatedChip : public Port {
   std::uint8_t StatusByte() const;
   // The lines as the chip sees them through the latch.
   std::uint8_t lines() const { return lines_; }
-  // Every byte the chip took, in order, commands and arguments alike; kept
-  // across resets, as a record for whoever looks on.
+  // The bytes the chip took, in order, commands and arguments alike; kept
+  // across resets, as a record for whoever looks on. Only the latest
+  // kBytesKept to 2 * kBytesKept are kept, so that a window left running
+  // on the simulated chip does not grow without end.
+  static constexpr std::size_t kBytesKept = 4096;
   const std::vector<std::uint8_t>& bytes_taken() const { return bytes_taken_; }
+  // Every byte taken since the chip was made.
+  std::uint64_t bytes_taken_count() const { return bytes_taken_count_; }
   // How many data reads have shown busy so far.
   int busy_reads() const { return busy_reads_; }
 
@@ -109,6 +114,7 @@ class SimulatedChip : public Port {
   int busy_ = 0;
 
   std::vector<std::uint8_t> bytes_taken_;
+  std::uint64_t bytes_taken_count_ = 0;
   int busy_reads_ = 0;
 };
 

@@ -44,7 +44,7 @@ TEST(Load, AFullScriptWithAReadAfterEveryHeaderListsEveryByte) {
   expected.push_back("FF");
   EXPECT_EQ(printed, expected);
   // Each pair hands the chip its command and the 00 the read clocks.
-  EXPECT_EQ(chip.bytes_taken().size(), static_cast<std::size_t>(2 * kPairs + 1));
+  EXPECT_EQ(chip.bytes_taken_count(), static_cast<std::uint64_t>(2 * kPairs + 1));
 }
 
 }  // namespace

@@ -36,6 +36,18 @@ TEST_F(SimulatedChipTest, SentBytesArriveWholeAndEveryTransferWaitsOutTheBusyPol
   EXPECT_THAT(op_.messages, IsEmpty());
 }
 
+TEST_F(SimulatedChipTest, KeepsABoundedRecordOfTheBytesItTook) {
+  // A window left running on the simulated chip must not grow without end.
+  const std::size_t sent = 2 * SimulatedChip::kBytesKept + 1;
+  for (std::size_t i = 0; i < sent; ++i) link_.SendByte(static_cast<std::uint8_t>(i));
+  EXPECT_EQ(chip_.bytes_taken_count(), sent);
+  ASSERT_LE(chip_.bytes_taken().size(), 2 * SimulatedChip::kBytesKept);
+  ASSERT_GE(chip_.bytes_taken().size(), SimulatedChip::kBytesKept);
+  EXPECT_EQ(chip_.bytes_taken().back(), static_cast<std::uint8_t>(sent - 1));
+  EXPECT_EQ(chip_.bytes_taken().front(),
+            static_cast<std::uint8_t>(sent - chip_.bytes_taken().size()));
+}
+
 TEST_F(SimulatedChipTest, CommandsChangeTheState) {
   struct Case {
     const char* name;
