@@ -20,6 +20,8 @@ check() {  # check DESCRIPTION EXPECTED_STATUS COMMAND...
 
 check "help" 0 "$bin" --help
 grep -q '^usage: koriban10' out.txt || { echo "FAIL: help text"; failures=$((failures + 1)); }
+check "no display for the window" 2 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin" --port sim
+grep -q 'no display' err.txt || { echo "FAIL: no word of the missing display"; failures=$((failures + 1)); }
 check "unknown option" 2 "$bin" --bogus send 00
 check "unknown port" 2 "$bin" --port parallel send 00
 check "bad direct base" 2 "$bin" --port direct:0xZZ send 00
