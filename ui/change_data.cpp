@@ -65,16 +65,10 @@ ChangeData::ChangeData(core::WindowOps& window, QWidget* parent)
   PlaceInUnits(*cmd_cancel_, 2280, 960, 855, 375);
 
   // No default button: a focused button must not take Enter either.
-  for (QPushButton* button : {cmd_apply_, cmd_ok_, cmd_cancel_}) {
-    button->setAutoDefault(false);
-    button->setDefault(false);
-  }
+  MakeNoneDefault({cmd_apply_, cmd_ok_, cmd_cancel_});
   label1_->setFocusPolicy(Qt::NoFocus);
   label2_->setFocusPolicy(Qt::NoFocus);
-  setTabOrder(text1_, text2_);
-  setTabOrder(text2_, cmd_apply_);
-  setTabOrder(cmd_apply_, cmd_ok_);
-  setTabOrder(cmd_ok_, cmd_cancel_);
+  SetTabChain({text1_, text2_, cmd_apply_, cmd_ok_, cmd_cancel_});
 
   connect(text1_, &QLineEdit::textChanged, this, &ChangeData::OnLineTextChanged);
   connect(cmd_apply_, &QPushButton::clicked, this, &ChangeData::Apply);

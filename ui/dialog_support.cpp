@@ -2,11 +2,27 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include "ui/layout_units.h"
 
 namespace koriban::ui {
+
+void MakeNoneDefault(std::initializer_list<QPushButton*> buttons) {
+  for (QPushButton* button : buttons) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+}
+
+void SetTabChain(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : widgets) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
 
 void PlaceInUnits(QWidget& widget, int left, int top, int width, int height) {
   widget.setGeometry(ToPixels(UnitRect{left, top, width, height}, widget));

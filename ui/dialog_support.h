@@ -3,7 +3,10 @@
 #include <QString>
 #include <string>
 
+#include <initializer_list>
+
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 namespace koriban::ui {
@@ -15,6 +18,12 @@ void PlaceInUnits(QWidget& widget, int left, int top, int width, int height);
 // nothing to them, where QDialog would press a button or reject. A dialog's
 // keyPressEvent drops the event when this says so.
 bool IsDialogKey(const QKeyEvent& event);
+
+// None of the buttons is a default button, nor becomes one with the focus.
+void MakeNoneDefault(std::initializer_list<QPushButton*> buttons);
+
+// The focus order, first to last.
+void SetTabChain(std::initializer_list<QWidget*> widgets);
 
 // A directory and a name joined with "/", without doubling the separator at
 // the root: a path that starts with two slashes is not portable.

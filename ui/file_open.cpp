@@ -32,14 +32,8 @@ FileOpen::FileOpen(std::string& open_file_path, QWidget* parent)
   PlaceInUnits(*cmd_file_open_, 720, 3960, 1095, 495);
   PlaceInUnits(*cmd_file_cancel_, 3240, 3960, 1095, 495);
 
-  for (QPushButton* button : {cmd_file_open_, cmd_file_cancel_}) {
-    button->setAutoDefault(false);
-    button->setDefault(false);
-  }
-  setTabOrder(Dir1(), File1());
-  setTabOrder(File1(), Drive1());
-  setTabOrder(Drive1(), cmd_file_open_);
-  setTabOrder(cmd_file_open_, cmd_file_cancel_);
+  MakeNoneDefault({cmd_file_open_, cmd_file_cancel_});
+  SetTabChain({Dir1(), File1(), Drive1(), cmd_file_open_, cmd_file_cancel_});
 
   connect(File1(), &FileList::FileClicked, this, &FileOpen::Choose);
   connect(cmd_file_open_, &QPushButton::clicked, this, [this] {

@@ -45,15 +45,8 @@ FileSave::FileSave(core::Operator& op, core::WindowOps& window, QWidget* parent)
   PlaceInUnits(*cmd_file_save_, 720, 3960, 1095, 495);
   PlaceInUnits(*cmd_file_cancel_, 3240, 3960, 1095, 495);
 
-  for (QPushButton* button : {cmd_file_save_, cmd_file_cancel_}) {
-    button->setAutoDefault(false);
-    button->setDefault(false);
-  }
-  setTabOrder(Dir1(), File1());
-  setTabOrder(File1(), Drive1());
-  setTabOrder(Drive1(), file_save_);
-  setTabOrder(file_save_, cmd_file_save_);
-  setTabOrder(cmd_file_save_, cmd_file_cancel_);
+  MakeNoneDefault({cmd_file_save_, cmd_file_cancel_});
+  SetTabChain({Dir1(), File1(), Drive1(), file_save_, cmd_file_save_, cmd_file_cancel_});
 
   connect(File1(), &FileList::FileClicked, file_save_, &QLineEdit::setText);
   connect(cmd_file_save_, &QPushButton::clicked, this, &FileSave::Save);
