@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs both benchmark programs and prints each measured ratio beside its aim,
-# from the medians of repeated runs in one process each.
+# from the medians of repeated runs in one process each. The repetitions of
+# all benchmarks in a program are interleaved in random order, so that a
+# slow spell of the machine falls on a benchmark and its limit alike.
 # usage: bench/ratios.sh [BUILD_DIR]   (a Release build; default build-rel)
 set -euo pipefail
 build=${1:-build-rel}
@@ -8,7 +10,8 @@ reps=${KORIBAN10_BENCH_REPETITIONS:-9}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 run() {
-  "$1" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+  "$1" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+       --benchmark_report_aggregates_only=true \
        --benchmark_format=json >"$2"
 }
 run "$build/bench/koriban10_bench" "$out/core.json"

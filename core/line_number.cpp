@@ -71,9 +71,11 @@ double ReadLineNumber(std::string_view text) {
   return *v;
 }
 
+void ThrowOverflow() { throw Fault(std::string(kOverflow)); }
+
 std::int16_t LineIndexOrThrow(double v) {
   const auto index = LineIndex(v);
-  if (!index) throw Fault(std::string(kOverflow));
+  if (!index) ThrowOverflow();
   return *index;
 }
 

@@ -34,6 +34,15 @@ std::optional<std::int16_t> LineIndex(double v);
 double ReadLineNumber(std::string_view text);
 std::int16_t LineIndexOrThrow(double v);
 
+// The same for a whole line number, which needs no rounding: the runner's
+// counter when the start line is whole.
+[[noreturn]] void ThrowOverflow();
+inline std::int16_t LineIndexOrThrow(int line) {
+  const int index = line - 1;
+  if (index < -32768 || index > 32767) ThrowOverflow();
+  return static_cast<std::int16_t>(index);
+}
+
 // Index for a line-field text; nothing when it is no number or out of range.
 std::optional<std::int16_t> LineIndexOfText(std::string_view text);
 

@@ -20,11 +20,6 @@ void MemoryWindow::AppendInputItems(std::span<const std::string> items) {
 
 int MemoryWindow::InputCount() const { return static_cast<int>(input_.size()); }
 
-std::string MemoryWindow::InputItem(int index) const {
-  if (index < 0 || index >= InputCount()) return {};
-  return input_[static_cast<std::size_t>(index)];
-}
-
 bool MemoryWindow::ReplaceInput(int index, std::string_view text) {
   if (index == InputCount()) {
     input_.emplace_back(text);

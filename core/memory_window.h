@@ -20,7 +20,7 @@ class MemoryWindow : public WindowOps {
   void AppendInput(std::string_view text) override;
   void AppendInputItems(std::span<const std::string> items) override;
   int InputCount() const override;
-  std::string InputItem(int index) const override;
+  std::span<const std::string> InputItems() const override { return input_; }
   bool ReplaceInput(int index, std::string_view text) override;
   int InputSelected() const override;
   void SelectInput(int index) override;

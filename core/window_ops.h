@@ -30,8 +30,15 @@ class WindowOps {
     for (const auto& item : items) AppendInput(item);
   }
   virtual int InputCount() const = 0;
+  // Every item, for a reader that walks many of them. Good until LstInput
+  // next changes.
+  virtual std::span<const std::string> InputItems() const = 0;
   // The empty text for an index that has no item.
-  virtual std::string InputItem(int index) const = 0;
+  std::string InputItem(int index) const {
+    const auto items = InputItems();
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return {};
+    return items[static_cast<std::size_t>(index)];
+  }
   // Replaces the item at index; index == InputCount() appends. The selection
   // stays where it was. Returns false, changing nothing, for any other index.
   virtual bool ReplaceInput(int index, std::string_view text) = 0;

@@ -6,34 +6,14 @@ namespace koriban::link {
 
 std::uint8_t HexDigitValue(std::string_view text, core::Operator& op) {
   if (text.size() == 1) {
-    const char c = text[0];
-    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
+    const int value = detail::kHexDigit[static_cast<unsigned char>(text[0])];
+    if (value >= 0) return static_cast<std::uint8_t>(value);
   }
   op.Show(kInputError, core::kAppTitle, core::Icon::kError);
   return 0;
 }
 
-namespace {
-
-// The value of an ASCII hex digit, or -1.
-int DigitOrMinus(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
-std::uint8_t HexToByte(std::string_view text, core::Operator& op) {
-  // Every script line comes through here: two good digits take the short way.
-  if (text.size() == 2) {
-    const int high = DigitOrMinus(text[0]);
-    const int low = DigitOrMinus(text[1]);
-    if (high >= 0 && low >= 0) return static_cast<std::uint8_t>(high * 16 + low);
-  }
+std::uint8_t HexToByteChecked(std::string_view text, core::Operator& op) {
   const std::size_t n = core::CharCount(text);
   if (n > 2) {
     op.Show(kPleaseInput, kPleaseInputTitle, core::Icon::kNone);

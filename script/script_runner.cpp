@@ -1,6 +1,9 @@
 #include "script/script_runner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/error_report.h"
 #include "core/fault.h"
@@ -8,6 +11,13 @@
 #include "link/hex_text.h"
 
 namespace koriban::script {
+
+namespace {
+
+// Beyond the 16-bit index range on both sides, and well inside an int.
+constexpr double kWholeLimit = 40000.0;
+
+}  // namespace
 
 ScriptRunner::ScriptRunner(link::ChipLink& link, core::Operator& op, core::WindowOps& window)
     : link_(link), op_(op), window_(window) {}
@@ -45,20 +55,35 @@ RunOutcome ScriptRunner::RunLines() {
   // The texts, not their numbers: "4" and "04" run line 4.
   if (start_text == break_text) return RunOutcome::kRefusedSameText;
 
-  // The loop cannot run away: every line number is turned into a 16-bit
-  // index before its line is treated, so the counter either passes the
-  // break line or raises the overflow within 65,537 steps. Inside the index
-  // range k + 1 is always greater than k, however the start was written.
-  for (double k = start_line; k <= break_line; k += 1.0) {
-    const std::int16_t index = core::LineIndexOrThrow(k);
-    TreatLine(window_.InputItem(index));
+  if (std::trunc(start_line) == start_line && start_line > -kWholeLimit && start_line < kWholeLimit) {
+    // A whole start line, as nearly every run has: the counter stays whole
+    // and exact, so it runs as an integer and its index needs no rounding.
+    // Index 32,768 raises the overflow, so the loop need not count further.
+    const auto last = static_cast<int>(std::clamp(std::floor(break_line), -kWholeLimit, kWholeLimit));
+    for (int k = static_cast<int>(start_line); k <= last; ++k) TreatIndex(core::LineIndexOrThrow(k));
+  } else {
+    // The loop cannot run away: every line number is turned into a 16-bit
+    // index before its line is treated, so the counter either passes the
+    // break line or raises the overflow within 65,537 steps. Inside the
+    // index range k + 1 is always greater than k, however the start was
+    // written.
+    for (double k = start_line; k <= break_line; k += 1.0) TreatIndex(core::LineIndexOrThrow(k));
   }
   // A header whose data lines lay beyond the break line is dropped here.
   protocol_state_ = ProtocolState::kCommand;
   return RunOutcome::kCompleted;
 }
 
-void ScriptRunner::TreatLine(const std::string& item) {
+inline void ScriptRunner::TreatIndex(std::int16_t index) {
+  // Asked afresh for every line, as a message box shown by the line before
+  // runs the event loop; the items are read in place, not copied.
+  const auto items = window_.InputItems();
+  TreatLine(index >= 0 && static_cast<std::size_t>(index) < items.size()
+                ? std::string_view(items[static_cast<std::size_t>(index)])
+                : std::string_view());
+}
+
+inline void ScriptRunner::TreatLine(std::string_view item) {
   const bool comment = !item.empty() && item.front() == '\'';
   if (!comment) {
     if (protocol_state_ == ProtocolState::kCommand) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/operator.h"
 #include "core/window_ops.h"
@@ -40,7 +41,8 @@ class ScriptRunner {
  private:
   void SetRunButtonsEnabled(bool enabled);
   RunOutcome RunLines();
-  void TreatLine(const std::string& item);
+  void TreatIndex(std::int16_t index);
+  void TreatLine(std::string_view item);
 
   link::ChipLink& link_;
   core::Operator& op_;

@@ -321,7 +321,7 @@ void MainWindow::AppendInputItems(std::span<const std::string> items) { input_mo
 
 int MainWindow::InputCount() const { return input_model_->Count(); }
 
-std::string MainWindow::InputItem(int index) const { return input_model_->Item(index); }
+std::span<const std::string> MainWindow::InputItems() const { return input_model_->Items(); }
 
 bool MainWindow::ReplaceInput(int index, std::string_view text) { return input_model_->Replace(index, text); }
 
@@ -338,6 +338,10 @@ void MainWindow::SelectInput(int index) {
     return;
   }
   const QModelIndex item = input_model_->index(index);
+  // Lay the list out before anything holds on to a row: while the selection
+  // keeps a persistent index, the view looks every row up among them as it
+  // lays out, and after a load that is 32,767 lookups for nothing.
+  lst_input_->visualRect(item);
   selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
   lst_input_->scrollTo(item);
 }

@@ -53,7 +53,7 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   void AppendInput(std::string_view text) override;
   void AppendInputItems(std::span<const std::string> items) override;
   int InputCount() const override;
-  std::string InputItem(int index) const override;
+  std::span<const std::string> InputItems() const override;
   bool ReplaceInput(int index, std::string_view text) override;
   int InputSelected() const override;
   void SelectInput(int index) override;

@@ -27,6 +27,7 @@ class MainWindowListModel : public QAbstractListModel {
   int Count() const { return static_cast<int>(items_.size()); }
   // The empty text for a row that has no item.
   std::string Item(int row) const;
+  std::span<const std::string> Items() const { return items_; }
 
   void Clear();
   void Append(std::string_view text);

@@ -20,7 +20,11 @@ Message Ng(std::string_view text) { return {std::string(text), "NG", core::Icon:
 
 std::string ScriptOf(int lines) {
   std::string text;
-  for (int i = 0; i < lines; ++i) text += "0" + std::to_string(i % 10) + " line\r\n";
+  for (int i = 0; i < lines; ++i) {
+    text += '0';
+    text += static_cast<char>('0' + i % 10);
+    text += " line\r\n";
+  }
   return text;
 }
 
@@ -55,7 +59,7 @@ TEST_F(UserButtonsTest, PressLoadsTheScriptOfItsEntry) {
   // Entry 6 is the first of the second frame; the path is relative to the
   // current directory.
   std::string lines;
-  for (int i = 1; i <= 7; ++i) lines += "s" + std::to_string(i) + ".txt,Cap" + std::to_string(i) + "\r\n";
+  for (char i = '1'; i <= '7'; ++i) lines += std::string("s") + i + ".txt,Cap" + i + "\r\n";
   Write("KORIBAN10.ini", lines);
   Write("s7.txt", ScriptOf(25));
   EXPECT_TRUE(buttons.CmdSetClick(20));

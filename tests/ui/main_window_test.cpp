@@ -290,7 +290,11 @@ TEST_F(MainWindowTest, DirectButtonsAndResetDriveThePort) {
 // directory.
 TEST_F(MainWindowTest, UserButtonLoadsTheScriptOfItsTableLine) {
   std::string script;
-  for (int i = 1; i <= 25; ++i) script += (i < 10 ? "0" : "") + std::to_string(i) + " line\r\n";
+  for (int i = 1; i <= 25; ++i) {
+    if (i < 10) script += '0';
+    script += std::to_string(i);
+    script += " line\r\n";
+  }
   WriteFile("s25.txt", script);
   WriteFile("KORIBAN10.ini", "s25.txt,Alpha\r\n,Empty\r\n");
   MainWindow& window = ShownWindow();
