@@ -33,12 +33,14 @@ class WindowOps {
   // Every item, for a reader that walks many of them. Good until LstInput
   // next changes.
   virtual std::span<const std::string> InputItems() const = 0;
-  // The empty text for an index that has no item.
-  std::string InputItem(int index) const {
+  // The empty text for an index that has no item. The view is good until
+  // LstInput next changes.
+  std::string_view InputItemView(int index) const {
     const auto items = InputItems();
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return {};
     return items[static_cast<std::size_t>(index)];
   }
+  std::string InputItem(int index) const { return std::string(InputItemView(index)); }
   // Replaces the item at index; index == InputCount() appends. The selection
   // stays where it was. Returns false, changing nothing, for any other index.
   virtual bool ReplaceInput(int index, std::string_view text) = 0;

@@ -76,11 +76,8 @@ RunOutcome ScriptRunner::RunLines() {
 
 inline void ScriptRunner::TreatIndex(std::int16_t index) {
   // Asked afresh for every line, as a message box shown by the line before
-  // runs the event loop; the items are read in place, not copied.
-  const auto items = window_.InputItems();
-  TreatLine(index >= 0 && static_cast<std::size_t>(index) < items.size()
-                ? std::string_view(items[static_cast<std::size_t>(index)])
-                : std::string_view());
+  // runs the event loop; the item is read in place, not copied.
+  TreatLine(window_.InputItemView(index));
 }
 
 inline void ScriptRunner::TreatLine(std::string_view item) {
