@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,20 +47,32 @@ std::string Line(const char* word, unsigned address, unsigned value) {
   return text;
 }
 
+// The command line's set-up for `--port sim --trace PATH`: the simulated
+// chip behind a trace port, and messages traced too. The trace file is
+// complete once this is gone.
+struct TracedSimulatedChip {
+  explicit TracedSimulatedChip(const std::string& path)
+      : writer(OpenTraceFile(path)),
+        lazy(OpenPort(ParsePortChoice("sim"))),
+        trace(*lazy, *writer),
+        op(recording, *writer),
+        link(trace, op, window) {}
+
+  std::unique_ptr<TraceWriter> writer;
+  std::unique_ptr<LazyPort> lazy;
+  TracePort trace;
+  core::RecordingOperator recording;
+  TracingOperator op;
+  core::MemoryWindow window;
+  link::ChipLink link;
+};
+
 // What `koriban10 --port sim --trace t.log send A5` records: the accesses of
 // SendByte(0xA5) with the chip ready at the first poll, and nothing else.
 TEST(TextTraceTest, SendByteOverTheSimulatedChipRecordsExactlyItsAccesses) {
   testing::TempFolder dir;
   const std::string path = dir.Path("t.log");
-  {
-    auto writer = OpenTraceFile(path);
-    auto lazy = OpenPort(ParsePortChoice("sim"));
-    TracePort trace(*lazy, *writer);
-    core::RecordingOperator recording;
-    TracingOperator op(recording, *writer);
-    core::MemoryWindow window;
-    link::ChipLink(trace, op, window).SendByte(0xA5);
-  }
+  TracedSimulatedChip(path).link.SendByte(0xA5);
   std::vector<std::string> expected = {
       Line("out", 0x37A, 0x20), Line("out", 0x37A, 0x28), Line("in", 0x378, 0xFD),
       Line("out", 0x37A, 0x20), Line("out", 0x37A, 0x00),  // busy wait, ready
@@ -187,17 +200,11 @@ TEST(VcdTraceTest, DumpHasEveryWireAtTimeZeroOneStepPerAccessAndTheByteOnTheLine
   testing::TempFolder dir;
   const std::string path = dir.Path("t.vcd");
   {
-    auto writer = OpenTraceFile(path);
-    auto lazy = OpenPort(ParsePortChoice("sim"));
-    TracePort trace(*lazy, *writer);
-    core::RecordingOperator recording;
-    TracingOperator op(recording, *writer);
-    core::MemoryWindow window;
-    link::ChipLink link(trace, op, window);
-    link.SendByte(0xA5);
-    link.SendByte(0xFF);
-    link.ReceiveByte();
-    op.Show("not in the dump", "NG", core::Icon::kError);
+    TracedSimulatedChip sim(path);
+    sim.link.SendByte(0xA5);
+    sim.link.SendByte(0xFF);
+    sim.link.ReceiveByte();
+    sim.op.Show("not in the dump", "NG", core::Icon::kError);
   }
   const Dump dump = ParseDump(ReadFile(path));
   EXPECT_EQ(dump.timescale, "1 us");
