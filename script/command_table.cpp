@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/printable_name.h"
 #include "script/text_file.h"
 
 namespace koriban::script {
@@ -13,20 +14,23 @@ CommandTable::CommandTable(ScriptLoader& loader, std::string table_path)
 
 void CommandTable::LoadCommandTable(core::WindowOps& window) {
   loader_.SetLineCounter(0);
-  for (const auto& line : ReadTextFileLines(table_path_)) {
+  // A nineteenth line is a fault whatever it holds, so the read stops there.
+  const TextLines read = ReadTextFileLines(table_path_, kCommandEntries + 1);
+  for (const auto& line : read.lines) {
     const auto comma = line.find(',');
     // The comma test comes first: a nineteenth line without a comma is a
     // no-comma fault, not a too-many-lines one.
     if (comma == std::string::npos) throw NoCommaFault();
     const int entry = loader_.LineCounter();
     if (entry >= kCommandEntries) {
-      throw core::Fault("\"" + table_path_ +
-                        "\" has more than 18 lines; it holds one line for each of the 18 user buttons");
+      throw core::Fault(core::PrintableName(table_path_) +
+                        " has more than 18 lines; it holds one line for each of the 18 user buttons");
     }
     command_files_[static_cast<std::size_t>(entry)] = line.substr(0, comma);
     window.SetUserCaption(ButtonForEntry(entry), std::string_view(line).substr(comma + 1));
     loader_.SetLineCounter(entry + 1);
   }
+  if (!read.too_large.empty()) throw core::Fault(read.too_large);
 }
 
 std::int16_t CommandTable::ButtonForEntry(int entry) {

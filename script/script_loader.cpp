@@ -1,9 +1,9 @@
 #include "script/script_loader.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "core/fault.h"
+#include "core/printable_name.h"
 #include "core/utf8.h"
 #include "script/text_file.h"
 
@@ -23,24 +23,20 @@ std::string ScriptItem(std::string_view line) {
 }  // namespace
 
 void ScriptLoader::LoadScriptFile(const std::string& path, core::WindowOps& window) {
-  // The file is read whole before anything is stored: whether it is UTF-8 or
-  // CP932 is only known once every byte has been seen.
-  const std::string text = ReadTextFile(path);
-  const auto lines = SplitLineViews(text);
-
+  // The read stops at the first line beyond the room the list has, and keeps
+  // only the two characters of each line that the list stores.
   const auto room = static_cast<std::size_t>(std::max(0, kMaxScriptLines - line_counter_));
-  const std::size_t kept = std::min(lines.size(), room);
-  std::vector<std::string> items;
-  items.reserve(kept);
-  for (std::size_t i = 0; i < kept; ++i) items.push_back(ScriptItem(lines[i]));
+  TextLines read = ReadTextFileLines(path, room, 2);
+  for (auto& line : read.lines) line = ScriptItem(line);
 
   // One call for the whole script, so that the window fills its list once.
-  window.AppendInputItems(items);
-  line_counter_ += static_cast<int>(kept);
+  window.AppendInputItems(read.lines);
+  line_counter_ += static_cast<int>(read.lines.size());
 
-  if (kept < lines.size()) {
-    throw core::Fault("The script \"" + path +
-                      "\" is too long: a script holds at most 32,767 lines; the lines after them were not loaded.");
+  if (!read.too_large.empty()) throw core::Fault(read.too_large);
+  if (read.more) {
+    throw core::Fault("The script " + core::PrintableName(path) +
+                      " is too long: a script holds at most 32,767 lines; the lines after them were not loaded.");
   }
 }
 

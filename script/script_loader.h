@@ -23,7 +23,8 @@ class ScriptLoader {
   // counting each stored line. Callers empty LstInput and set LineCounter to
   // 0 first, so every line is appended. A file that cannot be opened or read
   // raises core::Fault and stores nothing. A file of more than
-  // kMaxScriptLines lines keeps the first kMaxScriptLines and raises too.
+  // kMaxScriptLines lines keeps the first kMaxScriptLines and raises too, and
+  // so does one larger than kMaxTextFileBytes, keeping the lines before.
   void LoadScriptFile(const std::string& path, core::WindowOps& window);
 
   // The steps before a load: empty LstInput, then LstOutput; LineCounter 0.

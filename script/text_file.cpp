@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "core/fault.h"
+#include "core/printable_name.h"
+#include "core/utf8.h"
 
 namespace koriban::script {
 
@@ -85,11 +89,12 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  std::string Convert(std::string bytes) {
+  std::string Convert(std::string_view bytes) {
     // A CP932 character never takes more than three bytes in UTF-8, and
     // neither does the replacement of a single bad byte.
     std::string out(bytes.size() * 3 + 16, '\0');
-    char* in = bytes.data();
+    // iconv only reads through its input pointer.
+    char* in = const_cast<char*>(bytes.data());
     std::size_t in_left = bytes.size();
     char* to = out.data();
     std::size_t to_left = out.size();
@@ -99,13 +104,14 @@ class Converter {
       to = out.data() + used;
       to_left = out.size() - used;
     };
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     while (in_left > 0) {
       if (iconv(cd_, &in, &in_left, &to, &to_left) != static_cast<std::size_t>(-1)) break;
       if (errno == E2BIG) {
         grow();
       } else {
         // EILSEQ: no character for this sequence; EINVAL: a lead byte cut off
-        // by the end of the file. Either way one byte becomes U+FFFD and the
+        // by the end of the line. Either way one byte becomes U+FFFD and the
         // rest is converted as usual.
         if (to_left < kReplacement.size()) grow();
         std::memcpy(to, kReplacement.data(), kReplacement.size());
@@ -123,81 +129,9 @@ class Converter {
   iconv_t cd_;
 };
 
-std::string Decode(std::string bytes) {
-  if (std::string_view(bytes).starts_with(kByteOrderMark)) {
-    bytes.erase(0, kByteOrderMark.size());
-    if (IsValidUtf8(bytes)) return bytes;
-    return ReplaceBrokenUtf8(bytes);
-  }
-  if (IsValidUtf8(bytes)) return bytes;
-  return Converter().Convert(std::move(bytes));
-}
-
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
-[[noreturn]] void FailOpen(const std::string& path, int error) {
-  throw core::Fault("Cannot open " + Quoted(path) + ": " + std::strerror(error));
-}
-
-[[noreturn]] void FailRead(const std::string& path, const std::string& reason) {
-  throw core::Fault("Cannot read " + Quoted(path) + ": " + reason);
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() { ::close(fd_); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-std::string ReadBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FailOpen(path, errno);
-  const FileDescriptor file(fd);
-
-  struct stat info {};
-  std::size_t chunk = 64 * 1024;
-  if (::fstat(fd, &info) == 0) {
-    // A folder opens for reading on Linux; say so plainly rather than let
-    // the first read fail.
-    if (S_ISDIR(info.st_mode)) FailOpen(path, EISDIR);
-    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) >= chunk) {
-      chunk = static_cast<std::size_t>(info.st_size) + 1;
-    }
-  }
-
-  std::string bytes;
-  std::size_t used = 0;
-  for (;;) {
-    if (bytes.size() - used < chunk) bytes.resize(used + chunk);
-    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FailRead(path, std::strerror(errno));
-    }
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
-  }
-  bytes.resize(used);
-  return bytes;
-}
-
-}  // namespace
-
-std::string ReadTextFile(const std::string& path) {
-  std::string bytes = ReadBytes(path);
-  try {
-    return Decode(std::move(bytes));
-  } catch (const core::Fault& fault) {
-    FailRead(path, fault.what());
-  }
-}
-
+// The lines of raw bytes, as views into them. Neither UTF-8 nor CP932 uses
+// the bytes CR and LF inside a character, so lines can be split before they
+// are decoded.
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
@@ -217,17 +151,189 @@ std::vector<std::string_view> SplitLineViews(std::string_view text) {
   return lines;
 }
 
-namespace {
+// Turns the lines of one file into UTF-8, the encoding chosen once for the
+// whole of what was read.
+class LineDecoder {
+ public:
+  // bytes without the byte order mark; marked says whether it had one.
+  LineDecoder(std::string_view bytes, bool marked)
+      : encoding_(IsValidUtf8(bytes) ? Encoding::kUtf8 : marked ? Encoding::kRepairedUtf8 : Encoding::kCp932) {
+    if (encoding_ == Encoding::kCp932) converter_ = std::make_unique<Converter>();
+  }
 
-std::vector<std::string> ToStrings(const std::string& text) {
-  const auto views = SplitLineViews(text);
-  return {views.begin(), views.end()};
+  // The line decoded; with chars above 0 only its first chars characters.
+  std::string Decode(std::string_view line, std::size_t chars) {
+    // Only so much of the line is decoded as can give those characters: a
+    // character takes at most four bytes of UTF-8 and two of CP932, and a
+    // byte replaced by U+FFFD is one character.
+    const auto head = [&](std::size_t bytes_per_char) {
+      return chars == 0 ? line : line.substr(0, chars * bytes_per_char);
+    };
+    std::string text;
+    switch (encoding_) {
+      case Encoding::kUtf8:
+        text = head(4);
+        break;
+      case Encoding::kRepairedUtf8:
+        text = ReplaceBrokenUtf8(head(4));
+        break;
+      case Encoding::kCp932:
+        text = converter_->Convert(head(2));
+        break;
+    }
+    if (chars != 0) text.resize(core::FirstChars(text, chars).size());
+    return text;
+  }
+
+ private:
+  enum class Encoding { kUtf8, kRepairedUtf8, kCp932 };
+  Encoding encoding_;
+  std::unique_ptr<Converter> converter_;
+};
+
+std::vector<std::string> DecodeLines(std::string_view bytes, std::size_t chars_per_line) {
+  const bool marked = bytes.starts_with(kByteOrderMark);
+  if (marked) bytes.remove_prefix(kByteOrderMark.size());
+  LineDecoder decoder(bytes, marked);
+  std::vector<std::string> lines;
+  const auto views = SplitLineViews(bytes);
+  lines.reserve(views.size());
+  for (const auto view : views) lines.push_back(decoder.Decode(view, chars_per_line));
+  return lines;
 }
+
+[[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
+  throw core::Fault("Cannot open " + core::PrintableName(path) + ": " + reason);
+}
+
+[[noreturn]] void FailRead(const std::string& path, const std::string& reason) {
+  throw core::Fault("Cannot read " + core::PrintableName(path) + ": " + reason);
+}
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+  return "it is not a regular file";
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() { ::close(fd_); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Where a read of lines stands: how many lines have ended, and where the
+// next one begins.
+class LineScan {
+ public:
+  explicit LineScan(std::size_t max_lines) : max_lines_(max_lines) {}
+
+  // Looks at the bytes up to end; true once a byte of the line after the
+  // last one wanted has been seen.
+  bool Scan(std::string_view bytes) {
+    for (; scanned_ < bytes.size(); ++scanned_) {
+      const char c = bytes[scanned_];
+      if (after_cr_) {
+        after_cr_ = false;
+        if (c == '\n') {
+          next_line_ = scanned_ + 1;
+          continue;
+        }
+      }
+      if (ended_ == max_lines_) return true;
+      if (c == '\r' || c == '\n') {
+        ++ended_;
+        after_cr_ = c == '\r';
+        next_line_ = scanned_ + 1;
+      }
+    }
+    return false;
+  }
+
+  // Where the first line not wholly read begins.
+  std::size_t NextLine() const { return next_line_; }
+
+ private:
+  std::size_t max_lines_;
+  std::size_t ended_ = 0;
+  std::size_t scanned_ = 0;
+  std::size_t next_line_ = 0;
+  bool after_cr_ = false;
+};
 
 }  // namespace
 
-std::vector<std::string> ReadTextFileLines(const std::string& path) { return ToStrings(ReadTextFile(path)); }
+TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std::size_t chars_per_line) {
+  // The system would read the name only up to a NUL and open another file.
+  if (path.find('\0') != std::string::npos) FailOpen(path, std::strerror(ENOENT));
+  // Without blocking: opening a FIFO that has no writer would wait for one,
+  // and a terminal must not become ours.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) FailOpen(path, std::strerror(errno));
+  const FileDescriptor file(fd);
 
-std::vector<std::string> SplitTextLines(std::string_view bytes) { return ToStrings(Decode(std::string(bytes))); }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) FailRead(path, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) FailOpen(path, KindOf(info.st_mode));
+
+  // Files under /proc tell a size of 0 and have bytes all the same, so the
+  // size only decides where the buffer starts.
+  constexpr std::size_t kFirstChunk = 64 * 1024;
+  const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+  std::string bytes(std::min(std::max(size + 1, kFirstChunk), kMaxTextFileBytes), '\0');
+  std::size_t used = 0;
+  LineScan scan(max_lines);
+  TextLines result;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (bytes.size() == kMaxTextFileBytes) {
+        // Is there anything beyond the bound?
+        char probe = 0;
+        ssize_t n = 0;
+        do {
+          n = ::read(fd, &probe, 1);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) FailRead(path, std::strerror(errno));
+        if (n > 0) {
+          result.too_large = "Cannot read " + core::PrintableName(path) +
+                             " to its end: it is larger than 16 MiB, the most a script or the command "
+                             "table may hold; only the lines within its first 16 MiB were read.";
+          used = scan.NextLine();
+        }
+        break;
+      }
+      bytes.resize(std::min(bytes.size() * 2, kMaxTextFileBytes));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailRead(path, std::strerror(errno));
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+    if (scan.Scan(std::string_view(bytes.data(), used))) {
+      result.more = true;
+      used = scan.NextLine();
+      break;
+    }
+  }
+  bytes.resize(used);
+  try {
+    result.lines = DecodeLines(bytes, chars_per_line);
+  } catch (const core::Fault& fault) {
+    FailRead(path, fault.what());
+  }
+  return result;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view bytes) { return DecodeLines(bytes, 0); }
 
 }  // namespace koriban::script

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,22 +15,34 @@ namespace koriban::script {
 // - anything that is not valid UTF-8 is taken as the Japanese Windows code
 //   page (CP932) and converted; a byte sequence that CP932 has no character
 //   for reads as U+FFFD, so no file content makes a read fail.
-// A line ends with CR LF, LF or a lone CR; a line end at the very end of the
-// file adds no line, and a last line without one is a line all the same.
+// The choice is made on the bytes that were read. A line ends with CR LF, LF
+// or a lone CR; a line end at the very end of the file adds no line, and a
+// last line without one is a line all the same.
 
-// The whole file, decoded as above. Raises core::Fault, naming the file and
-// the reason, when it cannot be opened (missing, a folder, no permission) or
-// read.
-std::string ReadTextFile(const std::string& path);
+// No file is read beyond this many bytes: neither a script (32,767 lines of
+// two characters and a comment each fit many times over) nor the table
+// needs more, and the bound keeps a huge file from eating the memory.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{16} * 1024 * 1024;
 
-// ReadTextFile split into lines.
-std::vector<std::string> ReadTextFileLines(const std::string& path);
+struct TextLines {
+  std::vector<std::string> lines;
+  // The file goes on beyond the last line kept (the line limit was reached).
+  bool more = false;
+  // Set when the read stopped at kMaxTextFileBytes: the description of that
+  // fault. The lines wholly within the bound are kept, and the caller stores
+  // them before it raises the fault.
+  std::string too_large;
+};
 
-// The same rules on bytes already in memory.
+// Reads at most max_lines lines of the file at path, and stops reading there.
+// With chars_per_line above 0 each line is cut to that many characters. Only
+// a regular file is read: it is opened without blocking, so a FIFO, a device,
+// a socket or a folder gives its fault at once. Raises core::Fault, naming
+// the file and the reason, when the file cannot be opened (missing, not a
+// regular file, no permission, a NUL byte in the path) or read.
+TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std::size_t chars_per_line = 0);
+
+// The same rules on bytes already in memory, with no limit.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
-
-// The lines of text that is already UTF-8, as views into it: what the script
-// loader uses, so that a long script is not copied line by line.
-std::vector<std::string_view> SplitLineViews(std::string_view text);
 
 }  // namespace koriban::script

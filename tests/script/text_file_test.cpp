@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadTextFileLines, ReadsARealFile) {
   testing::TempFolder folder;
   const auto path = folder.Write("script.txt", "'\x93\xFA\x96\x7B\r\n20\r\n");
-  EXPECT_THAT(ReadTextFileLines(path), ElementsAre("'\xE6\x97\xA5\xE6\x9C\xAC", "20"));
+  EXPECT_THAT(ReadTextFileLines(path, 100).lines, ElementsAre("'\xE6\x97\xA5\xE6\x9C\xAC", "20"));
 }
 
 TEST(ReadTextFileLines, FaultsNameTheFileAndTheReason) {
@@ -81,7 +81,7 @@ TEST(ReadTextFileLines, FaultsNameTheFileAndTheReason) {
            Case{"/proc/self/mem", "Cannot read \"/proc/self/mem\": Input/output error"},
        }) {
     try {
-      ReadTextFileLines(path);
+      ReadTextFileLines(path, 100);
       ADD_FAILURE() << path << " was read";
     } catch (const core::Fault& fault) {
       EXPECT_EQ(fault.what(), description);
