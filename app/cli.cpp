@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <charconv>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -123,6 +124,9 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
     } catch (const core::Fault& fault) {
       core::ShowErrorReport(op, fault.what());
       return kExitReported;
+    } catch (const std::bad_alloc&) {
+      core::ShowErrorReport(op, core::kOutOfMemory);
+      return kExitReported;
     }
   }
   if (run.start) window.SetStartLineText(*run.start);
@@ -135,6 +139,9 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
       core::ReplaceFile(*run.output, core::ReceivedDataText(window));
     } catch (const core::Fault& fault) {
       core::ShowErrorReport(op, fault.what());
+      return kExitReported;
+    } catch (const std::bad_alloc&) {
+      core::ShowErrorReport(op, core::kOutOfMemory);
       return kExitReported;
     }
   }

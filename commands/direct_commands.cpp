@@ -1,6 +1,7 @@
 #include "commands/direct_commands.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "commands/command_tables.h"
@@ -47,6 +48,8 @@ void DirectCommands::CmdSendClick(std::int16_t index) {
     if (index == 4) link_.ReceiveByte();
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
   }
 }
 

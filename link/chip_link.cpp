@@ -1,5 +1,6 @@
 #include "link/chip_link.h"
 
+#include <new>
 #include <string>
 
 #include "core/error_report.h"
@@ -122,6 +123,8 @@ void ChipLink::SendByte(std::uint8_t value) {
     wire.WriteData(kIdle);
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
   }
 }
 
@@ -139,6 +142,9 @@ void ChipLink::ReceiveByte() {
     wire.WriteData(kIdle);
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
+    return;
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
     return;
   }
   window_.AppendOutput(ByteToHex2(accumulator));
@@ -158,6 +164,8 @@ void ChipLink::ResetChip() {
     port_.OutB(port::kControlPort, m | kStrobeSet);
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,11 @@ RunOutcome ScriptRunner::RunScript() {
     outcome = RunLines();
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
   } catch (...) {
-    // Not an error of the run (out of memory, say), but the buttons must not
-    // stay disabled behind it.
+    // Not an error of the run, but the buttons must not stay disabled
+    // behind it.
     SetRunButtonsEnabled(true);
     throw;
   }

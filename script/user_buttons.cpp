@@ -1,5 +1,6 @@
 #include "script/user_buttons.h"
 
+#include <new>
 #include <string>
 #include <utility>
 
@@ -41,6 +42,9 @@ bool UserButtons::CmdSetClick(std::int16_t index) {
   } catch (const core::Fault& fault) {
     ReportFault(fault);
     return false;
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
+    return false;
   }
 }
 
@@ -50,6 +54,9 @@ bool UserButtons::LoadAtStartUp() {
     table_.LoadCommandTable(window_);
     return true;
   } catch (const core::Fault&) {
+    startup_fault_ = std::current_exception();
+    return false;
+  } catch (const std::bad_alloc&) {
     startup_fault_ = std::current_exception();
     return false;
   }
@@ -62,6 +69,8 @@ void UserButtons::ReportStartUpFault() {
     std::rethrow_exception(fault);
   } catch (const core::Fault& f) {
     ReportFault(f);
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
   }
 }
 

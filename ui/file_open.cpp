@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <new>
 
 #include "core/error_report.h"
 #include "core/fault.h"
@@ -81,6 +82,8 @@ void FileOpenFlow::Click(QWidget* parent) {
     script::ScriptLoader::FinishLoad(window_);
   } catch (const core::Fault& fault) {
     core::ShowErrorReport(op_, fault.what());
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <new>
 
 #include "core/error_report.h"
 #include "core/fault.h"
@@ -73,6 +74,9 @@ void FileSave::Save() {
   } catch (const core::Fault& fault) {
     // The old file is still whole; the dialog stays for another name.
     core::ShowErrorReport(op_, fault.what());
+    return;
+  } catch (const std::bad_alloc&) {
+    core::ShowErrorReport(op_, core::kOutOfMemory);
     return;
   }
   op_.Show(kFileSaved, core::kAppTitle, core::Icon::kInformation);
