@@ -78,6 +78,7 @@ RunArguments ParseRunArguments(const std::vector<std::string>& command) {
       run.stop = value();
     } else if (word == "--output") {
       run.output = value();
+      if (run.output->empty()) throw UsageError("run: --output needs a FILE name, not an empty one");
     } else if (word == "--user") {
       const std::string text = value();
       const auto index = ParseWhole(text);
@@ -170,10 +171,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.port = value();
     } else if (word.rfind("--port=", 0) == 0) {
       options.port = word.substr(7);
-    } else if (word == "--trace") {
-      options.trace = value();
-    } else if (word.rfind("--trace=", 0) == 0) {
-      options.trace = word.substr(8);
+    } else if (word == "--trace" || word.rfind("--trace=", 0) == 0) {
+      options.trace = word == "--trace" ? value() : word.substr(8);
+      if (options.trace.empty()) throw UsageError("--trace needs a FILE name, not an empty one");
     } else if (word == "--") {
       ++i;
       break;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/cli.h"
+#include "core/error_report.h"
 #include "port/tracing_operator.h"
 #include "ui/main_window.h"
 #include "ui/message_box_operator.h"
@@ -14,7 +15,7 @@
 namespace koriban::app {
 
 int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_label,
-              port::TraceWriter* trace) {
+              port::TraceFile* trace) {
   // Without a display Qt aborts with a core dump; say what is wrong instead.
   const auto unset = [](const char* name) {
     const char* value = std::getenv(name);
@@ -23,6 +24,7 @@ int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_l
   if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("QT_QPA_PLATFORM")) {
     std::cerr << "koriban10: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are\n"
                  "not set). Give a command to work from the terminal instead; koriban10 --help lists them.\n";
+    if (trace != nullptr) trace->Discard();
     return kExitUsage;
   }
   QApplication application(argc, argv);
@@ -34,6 +36,8 @@ int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_l
   std::unique_ptr<port::TracingOperator> tracing;
   core::Operator* op = &boxes;
   if (trace != nullptr) {
+    trace->SetFailureHandler([&boxes](std::string_view description) { core::ShowErrorReport(boxes, description); });
+    trace->Start();
     tracing = std::make_unique<port::TracingOperator>(boxes, *trace);
     op = tracing.get();
   }
@@ -42,7 +46,12 @@ int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_l
   // report) still belongs to it.
   boxes.SetFallbackParent(&window);
   window.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  if (trace != nullptr) {
+    trace->Finish();
+    trace->SetFailureHandler(nullptr);
+  }
+  return status;
 }
 
 }  // namespace koriban::app

@@ -2,22 +2,28 @@
 
 #include <string>
 
+#include "core/printable_name.h"
 #include "port/register_address.h"
 
 namespace koriban::port {
 
 namespace {
 
+// One record, one line: every line break (CR LF, LF or CR) becomes \n, and
+// every other control character its escape as well.
 void AppendEscaped(std::string& line, std::string_view text) {
+  std::string breaks;
+  breaks.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      line += "\\n";
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (c == '\r') {
+      breaks += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else {
-      line += c;
+      breaks += c;
     }
   }
+  line += core::EscapeControls(breaks);
 }
 
 }  // namespace

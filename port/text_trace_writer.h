@@ -13,7 +13,8 @@ namespace koriban::port {
 //   message NG: TEXT
 // Addresses as 0x and (at least) three upper-case hex digits, values as 0x
 // and two; each line break in a message (CR LF, LF or CR) is written as the
-// two characters \n.
+// two characters \n, and any other control character as its escape (\t,
+// \x1B), so that a record is always one line.
 class TextTraceWriter : public TraceWriter {
  public:
   explicit TextTraceWriter(std::ostream& out) : out_(out) {}

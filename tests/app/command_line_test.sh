@@ -43,5 +43,32 @@ check "run" 0 "$bin" --port sim run --output r.txt s.txt
 [ "$(wc -c <r.txt)" = 4 ] || { echo "FAIL: received file"; failures=$((failures + 1)); }
 check "refused run" 3 "$bin" --port sim run --break 0 s.txt
 
+# The files the command line names: a command that is not understood
+# touches none of them, and every failure says so once.
+echo "notes" >notes.txt
+check "mistyped command with a trace" 2 "$bin" --port sim --trace notes.txt sned 00
+[ "$(cat notes.txt)" = notes ] || { echo "FAIL: the trace file was touched"; failures=$((failures + 1)); }
+check "mistyped command with a new trace" 2 "$bin" --port sim --trace new.log sned 00
+[ ! -e new.log ] || { echo "FAIL: a trace file was left behind"; failures=$((failures + 1)); }
+check "trace over the script" 2 "$bin" --port sim --trace s.txt run s.txt
+[ "$(wc -c <s.txt)" = 8 ] || { echo "FAIL: the script was overwritten"; failures=$((failures + 1)); }
+check "empty trace name" 2 "$bin" --port sim --trace "" send 00
+check "empty output name" 2 "$bin" --port sim run --output "" s.txt
+check "trace on a device" 1 "$bin" --port sim --trace /dev/full send 00
+grep -q '/dev/full' err.txt || { echo "FAIL: no word of /dev/full"; failures=$((failures + 1)); }
+check "trace in use" 1 flock t.log "$bin" --port sim --trace t.log send 00
+grep -q 'in use' err.txt || { echo "FAIL: no word of the lock"; cat err.txt; failures=$((failures + 1)); }
+# One KiB of trace, then the file may grow no more: one report, status 1,
+# and every byte is still sent.
+check "trace that cannot be written to its end" 1 bash -c "ulimit -f 1; exec \"\$0\" --port sim --trace big.log send 00 01 02 03" "$bin"
+[ "$(grep -c 'Cannot write the trace file' err.txt)" = 1 ] || { echo "FAIL: one report of the trace"; cat err.txt; failures=$((failures + 1)); }
+mkfifo fifo
+check "script that is a FIFO" 1 timeout 10 "$bin" --port sim run fifo
+grep -q 'FIFO' err.txt || { echo "FAIL: no word of the FIFO"; failures=$((failures + 1)); }
+check "trace that is a FIFO with no reader" 1 timeout 10 "$bin" --port sim --trace fifo send 00
+check "output that is a FIFO" 1 timeout 10 "$bin" --port sim run --output fifo s.txt
+check "a name with a line feed" 1 "$bin" --port sim run "$(printf 'no\nsuch')"
+[ "$(grep -c . err.txt)" = 2 ] || { echo "FAIL: the name split the message"; cat err.txt; failures=$((failures + 1)); }
+
 [ "$failures" = 0 ] && echo "all command-line checks passed"
 exit "$failures"

@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -24,6 +30,7 @@
 namespace koriban::port {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -126,10 +133,91 @@ TEST(TextTraceTest, AReadOutsideAByteIsWrittenWhole) {
   EXPECT_EQ(text.str(), "in 0x37A 0x1FF\n");
 }
 
-TEST(TraceFileTest, AFileThatCannotBeWrittenIsAFaultNamingIt) {
+TEST(TraceFileTest, FilesThatCannotTakeATraceAreAFaultNamingThem) {
   testing::TempFolder dir;
-  const std::string path = dir.Path("missing/t.log");
-  EXPECT_THAT([&] { OpenTraceFile(path); }, ::testing::ThrowsMessage<core::Fault>(HasSubstr(path)));
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  for (const auto& [path, reason] : {
+           Case{dir.Path("missing/t.log"), "No such file or directory"},
+           Case{dir.path().string(), "Is a directory"},
+           Case{"/dev/full", "it is a device"},
+           // At once, rather than waiting for a reader.
+           Case{fifo, "it is a FIFO that no program is reading"},
+       }) {
+    EXPECT_THAT([&] { OpenTraceFile(path); },
+                ::testing::ThrowsMessage<core::Fault>(AllOf(HasSubstr("\"" + path + "\""), HasSubstr(reason))));
+  }
+}
+
+TEST(TraceFileTest, TheFileIsEmptiedOnlyAtStartAndANewOneIsRemovedByDiscard) {
+  testing::TempFolder dir;
+  const std::string old_trace = dir.Write("old.log", "an old trace\n");
+  {
+    TraceFile trace(old_trace);
+    trace.Discard();
+  }
+  EXPECT_EQ(ReadFile(old_trace), "an old trace\n");
+  const std::string fresh = dir.Path("new.log");
+  {
+    TraceFile trace(fresh);
+    trace.Discard();
+  }
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  {
+    TraceFile trace(old_trace);
+    EXPECT_EQ(ReadFile(old_trace), "an old trace\n");
+    trace.Access(true, kDataPort, 0x0C);
+  }
+  EXPECT_EQ(ReadFile(old_trace), "out 0x378 0x0C\n");
+}
+
+TEST(TraceFileTest, ASecondInstanceFindsTheTraceInUseAndLeavesItAlone) {
+  testing::TempFolder dir;
+  const std::string path = dir.Path("t.log");
+  TraceFile first(path);
+  first.Access(true, kDataPort, 0x0C);
+  EXPECT_THAT([&] { OpenTraceFile(path); }, ::testing::ThrowsMessage<core::Fault>(HasSubstr("in use")));
+  first.Access(true, kDataPort, 0x0D);
+  EXPECT_EQ(ReadFile(path), "out 0x378 0x0C\nout 0x378 0x0D\n");
+}
+
+// A FIFO that a program reads takes the trace; when the program goes away,
+// the next write fails: one report, and the trace stops.
+TEST(TraceFileTest, AFailedWriteIsReportedOnceAndTheTraceStops) {
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  testing::TempFolder dir;
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::vector<std::string> reports;
+  {
+    TraceFile trace(fifo);
+    trace.SetFailureHandler([&](std::string_view description) { reports.emplace_back(description); });
+    trace.Access(true, kDataPort, 0x0C);
+    char got[64] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 15);
+    EXPECT_STREQ(got, "out 0x378 0x0C\n");
+    ::close(reader);
+    for (int i = 0; i < 100; ++i) trace.Access(true, kDataPort, 0x0D);
+    trace.Message("NG", "after the failure");
+    EXPECT_TRUE(trace.failed());
+    EXPECT_FALSE(trace.Finish());
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0], AllOf(HasSubstr(fifo), HasSubstr("Broken pipe"), HasSubstr("trace stops")));
+  std::signal(SIGPIPE, previous);
+}
+
+TEST(TextTraceTest, ControlCharactersInAMessageAreEscaped) {
+  std::ostringstream text;
+  TextTraceWriter writer(text);
+  writer.Message("NG", "Cannot open \"a\x1B[2Jb\tc\"");
+  EXPECT_EQ(text.str(), "message NG: Cannot open \"a\\x1B[2Jb\\tc\"\n");
 }
 
 // A reader for the dump, as small as the format we write: the wires by name,
