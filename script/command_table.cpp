@@ -15,7 +15,7 @@ CommandTable::CommandTable(ScriptLoader& loader, std::string table_path)
 void CommandTable::LoadCommandTable(core::WindowOps& window) {
   loader_.SetLineCounter(0);
   // A nineteenth line is a fault whatever it holds, so the read stops there.
-  const TextLines read = ReadTextFileLines(table_path_, kCommandEntries + 1);
+  const TextLines read = ReadTextFileLines(table_path_, kCommandEntries + 1, 0, kMaxCommandTableBytes);
   for (const auto& line : read.lines) {
     const auto comma = line.find(',');
     // The comma test comes first: a nineteenth line without a comma is a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ namespace koriban::script {
 
 inline constexpr std::string_view kCommandTableFile = "KORIBAN10.ini";
 inline constexpr int kCommandEntries = 18;
+// Eighteen paths and captions take a few KiB; the table is read no further,
+// so that a huge table cannot fill the memory with captions.
+inline constexpr std::size_t kMaxCommandTableBytes = std::size_t{1} << 20;
 
 // A table line without a comma; the user buttons show a message of their own
 // for it.

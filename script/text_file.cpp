@@ -271,7 +271,9 @@ class LineScan {
 
 }  // namespace
 
-TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std::size_t chars_per_line) {
+TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std::size_t chars_per_line,
+                            std::size_t max_bytes) {
+  max_bytes = std::min(max_bytes, kMaxTextFileBytes);
   // The system would read the name only up to a NUL and open another file.
   if (path.find('\0') != std::string::npos) FailOpen(path, std::strerror(ENOENT));
   // Without blocking: opening a FIFO that has no writer would wait for one,
@@ -288,13 +290,13 @@ TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std:
   // size only decides where the buffer starts.
   constexpr std::size_t kFirstChunk = 64 * 1024;
   const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
-  std::string bytes(std::min(std::max(size + 1, kFirstChunk), kMaxTextFileBytes), '\0');
+  std::string bytes(std::min(std::max(size + 1, kFirstChunk), max_bytes), '\0');
   std::size_t used = 0;
   LineScan scan(max_lines);
   TextLines result;
   for (;;) {
     if (used == bytes.size()) {
-      if (bytes.size() == kMaxTextFileBytes) {
+      if (bytes.size() == max_bytes) {
         // Is there anything beyond the bound?
         char probe = 0;
         ssize_t n = 0;
@@ -303,14 +305,15 @@ TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std:
         } while (n < 0 && errno == EINTR);
         if (n < 0) FailRead(path, std::strerror(errno));
         if (n > 0) {
-          result.too_large = "Cannot read " + core::PrintableName(path) +
-                             " to its end: it is larger than 16 MiB, the most a script or the command "
-                             "table may hold; only the lines within its first 16 MiB were read.";
+          const std::string mib = std::to_string(max_bytes >> 20) + " MiB";
+          result.too_large = "Cannot read " + core::PrintableName(path) + " to its end: it is larger than " + mib +
+                             ", the most this program reads of such a file; only the lines within its first " +
+                             mib + " were read.";
           used = scan.NextLine();
         }
         break;
       }
-      bytes.resize(std::min(bytes.size() * 2, kMaxTextFileBytes));
+      bytes.resize(std::min(bytes.size() * 2, max_bytes));
     }
     const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {

@@ -19,28 +19,30 @@ namespace koriban::script {
 // or a lone CR; a line end at the very end of the file adds no line, and a
 // last line without one is a line all the same.
 
-// No file is read beyond this many bytes: neither a script (32,767 lines of
-// two characters and a comment each fit many times over) nor the table
-// needs more, and the bound keeps a huge file from eating the memory.
+// No file is read beyond this many bytes: a script of 32,767 lines, each
+// with a comment, fits many times over, and the bound keeps a huge file from
+// eating the memory.
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{16} * 1024 * 1024;
 
 struct TextLines {
   std::vector<std::string> lines;
   // The file goes on beyond the last line kept (the line limit was reached).
   bool more = false;
-  // Set when the read stopped at kMaxTextFileBytes: the description of that
+  // Set when the read stopped at its byte bound: the description of that
   // fault. The lines wholly within the bound are kept, and the caller stores
   // them before it raises the fault.
   std::string too_large;
 };
 
-// Reads at most max_lines lines of the file at path, and stops reading there.
-// With chars_per_line above 0 each line is cut to that many characters. Only
+// Reads at most max_lines lines of the file at path, and stops reading there,
+// or at max_bytes (a whole number of MiB, at most kMaxTextFileBytes). With
+// chars_per_line above 0 each line is cut to that many characters. Only
 // a regular file is read: it is opened without blocking, so a FIFO, a device,
 // a socket or a folder gives its fault at once. Raises core::Fault, naming
 // the file and the reason, when the file cannot be opened (missing, not a
 // regular file, no permission, a NUL byte in the path) or read.
-TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std::size_t chars_per_line = 0);
+TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std::size_t chars_per_line = 0,
+                            std::size_t max_bytes = kMaxTextFileBytes);
 
 // The same rules on bytes already in memory, with no limit.
 std::vector<std::string> SplitTextLines(std::string_view bytes);

@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cannot open \"/dev/zero\": it is a device", 0, "device"},
         KindCase{"Folder", [](const auto& f) { fs::create_directory(f.Path("sub")); return f.Path("sub"); },
                  "Is a directory", 0, "Is a directory"},
-        KindCase{"OverTheSizeBound", Huge, "larger than 16 MiB", 0, "larger than 16 MiB"},
-        KindCase{"LongLinesOverTheSizeBound", LongLines, "larger than 16 MiB", 15, kNoComma},
+        KindCase{"OverTheSizeBound", Huge, "larger than 16 MiB", 0, "larger than 1 MiB"},
+        KindCase{"LongLinesOverTheSizeBound", LongLines, "larger than 16 MiB", 15, "larger than 1 MiB"},
         KindCase{"AMillionEmptyLines", EmptyLines, "is too long", script::kMaxScriptLines, kNoComma}),
     [](const auto& info) { return std::string(info.param.name); });
 
