@@ -10,6 +10,7 @@
 
 #include "core/fault.h"
 #include "core/memory_window.h"
+#include "first_lines.h"
 #include "fuzz_check.h"
 #include "script/command_table.h"
 #include "script/script_loader.h"
@@ -27,25 +28,13 @@ const fuzz::TempFile& TableFile() {
 
 enum class Ending { kAll, kNoComma, kTooMany, kOtherFault };
 
-// The bytes of the first n lines with their line ends: what the reader reads
-// of the table, and so what its choice of encoding is made on.
-std::string_view FirstLines(std::string_view bytes, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t ended = 0; i < bytes.size() && ended < n; ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    ++ended;
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-  }
-  return bytes.substr(0, i);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::TempFile& file = TableFile();
   file.Write(data, size);
   const std::vector<std::string> lines = script::SplitTextLines(
-      FirstLines(std::string_view(reinterpret_cast<const char*>(data), size), script::kCommandEntries + 1));
+      fuzz::FirstLines(std::string_view(reinterpret_cast<const char*>(data), size), script::kCommandEntries + 1));
 
   // Where the reading must stop: at the first line without a comma, or at a
   // nineteenth line that has one.

@@ -13,6 +13,7 @@
 #include "core/fault.h"
 #include "core/memory_window.h"
 #include "core/utf8.h"
+#include "first_lines.h"
 #include "fuzz_check.h"
 #include "script/script_loader.h"
 #include "script/text_file.h"
@@ -36,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.Write(data, size);
 
   // The same decoding and line splitting on the bytes in memory: what the
-  // file read must agree with.
-  const std::vector<std::string> lines = script::SplitTextLines(bytes);
+  // file read must agree with. The read stops at the line limit, and the
+  // encoding is chosen on what it read.
+  const std::string_view read = fuzz::FirstLines(bytes, script::kMaxScriptLines);
+  const std::vector<std::string> lines = script::SplitTextLines(read);
+  const bool more = read.size() < bytes.size();
 
   core::MemoryWindow window;
   window.AppendOutput("7E");
@@ -52,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     too_long = true;
   }
 
-  const std::size_t kept = std::min<std::size_t>(lines.size(), script::kMaxScriptLines);
-  KORIBAN10_FUZZ_CHECK(too_long == (lines.size() > kept));
+  const std::size_t kept = lines.size();
+  KORIBAN10_FUZZ_CHECK(kept <= static_cast<std::size_t>(script::kMaxScriptLines));
+  KORIBAN10_FUZZ_CHECK(too_long == more);
   KORIBAN10_FUZZ_CHECK(window.input().size() == kept);
   KORIBAN10_FUZZ_CHECK(window.InputCount() <= script::kMaxScriptLines);
   KORIBAN10_FUZZ_CHECK(loader.LineCounter() == window.InputCount());
