@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,6 +231,19 @@ class FileDescriptor {
   int fd_;
 };
 
+// After a read that failed: true when it is to be tried again (interrupted,
+// or a descriptor without blocking that has nothing yet, such as a pipe on
+// standard input, after waiting for it); errno is kept otherwise.
+bool WaitAgain(int fd) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  pollfd wait{fd, POLLIN, 0};
+  const int error = errno;
+  if (::poll(&wait, 1, -1) < 0 && errno != EINTR) return false;
+  errno = error;
+  return true;
+}
+
 // Where a read of lines stands: how many lines have ended, and where the
 // next one begins.
 class LineScan {
@@ -273,7 +287,6 @@ class LineScan {
 
 TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std::size_t chars_per_line,
                             std::size_t max_bytes) {
-  max_bytes = std::min(max_bytes, kMaxTextFileBytes);
   // The system would read the name only up to a NUL and open another file.
   if (path.find('\0') != std::string::npos) FailOpen(path, std::strerror(ENOENT));
   // Without blocking: opening a FIFO that has no writer would wait for one,
@@ -285,11 +298,18 @@ TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std:
   struct stat info {};
   if (::fstat(fd, &info) != 0) FailRead(path, std::strerror(errno));
   if (!S_ISREG(info.st_mode)) FailOpen(path, KindOf(info.st_mode));
+  return ReadTextLinesFrom(fd, path, max_lines, chars_per_line, max_bytes);
+}
 
+TextLines ReadTextLinesFrom(int fd, const std::string& path, std::size_t max_lines, std::size_t chars_per_line,
+                            std::size_t max_bytes) {
+  max_bytes = std::min(max_bytes, kMaxTextFileBytes);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) FailRead(path, std::strerror(errno));
   // Files under /proc tell a size of 0 and have bytes all the same, so the
   // size only decides where the buffer starts.
   constexpr std::size_t kFirstChunk = 64 * 1024;
-  const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+  const auto size = S_ISREG(info.st_mode) ? static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) : 0;
   std::string bytes(std::min(std::max(size + 1, kFirstChunk), max_bytes), '\0');
   std::size_t used = 0;
   LineScan scan(max_lines);
@@ -302,7 +322,7 @@ TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std:
         ssize_t n = 0;
         do {
           n = ::read(fd, &probe, 1);
-        } while (n < 0 && errno == EINTR);
+        } while (n < 0 && WaitAgain(fd));
         if (n < 0) FailRead(path, std::strerror(errno));
         if (n > 0) {
           const std::string mib = std::to_string(max_bytes >> 20) + " MiB";
@@ -317,7 +337,7 @@ TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std:
     }
     const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (WaitAgain(fd)) continue;
       FailRead(path, std::strerror(errno));
     }
     if (n == 0) break;

@@ -44,6 +44,13 @@ struct TextLines {
 TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std::size_t chars_per_line = 0,
                             std::size_t max_bytes = kMaxTextFileBytes);
 
+// The same read and the same bounds on a descriptor that is already open,
+// of any kind (standard input, a pipe): it is read where it stands, waiting
+// for its bytes, up to its end or a bound; path is only what faults call
+// it. Raises core::Fault when it cannot be read.
+TextLines ReadTextLinesFrom(int fd, const std::string& path, std::size_t max_lines, std::size_t chars_per_line = 0,
+                            std::size_t max_bytes = kMaxTextFileBytes);
+
 // The same rules on bytes already in memory, with no limit.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 

@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/fault.h"
@@ -87,6 +92,24 @@ TEST(ReadTextFileLines, FaultsNameTheFileAndTheReason) {
       EXPECT_EQ(fault.what(), description);
     }
   }
+}
+
+TEST(ReadTextLinesFrom, ReadsAPipeThatIsSlowToWriteAndKeepsItsBounds) {
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  // As standard input may be: without blocking, the bytes still to come.
+  ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+  std::thread writer([fd = pipe_fds[1]] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string text = "20 first\r\n21\r\n22\r\n";
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+  });
+  const TextLines read = ReadTextLinesFrom(pipe_fds[0], "-", 2, 2);
+  writer.join();
+  ::close(pipe_fds[0]);
+  EXPECT_THAT(read.lines, ElementsAre("20", "21"));
+  EXPECT_TRUE(read.more);
 }
 
 }  // namespace
