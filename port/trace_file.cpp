@@ -45,8 +45,11 @@ TraceFile::TraceFile(const std::string& path) : path_(path) {
   constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   fd_ = ::open(path.c_str(), kFlags);
   if (fd_ < 0 && errno == ENOENT) {
+    // O_EXCL: a file that appeared meanwhile is not taken as made here. It
+    // also refuses a symbolic link, which can only point to nothing here.
     fd_ = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     created_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) FailOpen(path, "it is a symbolic link to a file that does not exist");
   }
   if (fd_ < 0) {
     if (errno == ENXIO) FailOpen(path, "it is a FIFO that no program is reading");
