@@ -132,7 +132,7 @@ void DirectPort::FailOpening(const std::string& description) {
 // BASE + 0x402 as the control register itself; writing an ECR value there
 // would move the strobe, so a register that follows the control register's
 // auto-feed bit both ways is taken for such a mirror and left alone.
-bool DirectPort::FindEcr() {
+void DirectPort::FindEcr() {
   const auto control = static_cast<std::uint16_t>(base_ + 2);
   const auto ecr = static_cast<std::uint16_t>(base_ + kEcrOffset);
   const std::uint8_t before = io_->In(control);
@@ -142,12 +142,12 @@ bool DirectPort::FindEcr() {
     if ((io_->In(ecr) & kAutoFeed) != (io_->In(control) & kAutoFeed)) mirrors = false;
   }
   io_->Out(control, before);
-  if (mirrors) return false;
+  if (mirrors) return;
 
   // An ECR outside its FIFO modes shows an empty FIFO; an address with
   // nothing behind it reads 0xFF.
   const std::uint8_t saved = io_->In(ecr);
-  if ((saved & kEcrFifoBits) != kEcrFifoEmpty) return false;
+  if ((saved & kEcrFifoBits) != kEcrFifoEmpty) return;
   const auto ps2 = static_cast<std::uint8_t>((saved & ~kEcrModeBits) | kEcrPs2Mode);
   // Armed before the write, so that no moment has the mode changed and
   // nothing set to put it back.
@@ -156,11 +156,10 @@ bool DirectPort::FindEcr() {
   if ((io_->In(ecr) & (kEcrModeBits | kEcrFifoBits)) != (kEcrPs2Mode | kEcrFifoEmpty)) {
     io_->Out(ecr, saved);
     io_->CancelRestoreAtFatalSignal();
-    return false;
+    return;
   }
   saved_ecr_ = saved;
   ecr_set_ = true;
-  return true;
 }
 
 // As parport_PS2_supported: with the direction bit set, 0x55 and 0xAA written

@@ -47,11 +47,11 @@ class DirectPort : public Port {
 
   std::uint16_t base() const { return base_; }
   // Whether an ECR was found and set to PS/2 mode.
-  bool set_ecr() const { return ecr_set_; }
+  bool ecr_set_to_ps2() const { return ecr_set_; }
 
  private:
   std::uint16_t Map(std::uint16_t address) const;
-  bool FindEcr();
+  void FindEcr();
   bool LinesTurn();
   void Close();
   [[noreturn]] void FailOpening(const std::string& description);

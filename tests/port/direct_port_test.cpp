@@ -85,7 +85,7 @@ TEST_P(DirectOpenTest, TalksToAPortWhoseLinesTurnAndRefusesAnyOther) {
     EXPECT_THAT(io->ecr_writes, ::testing::IsEmpty());
   }
   if (port) {
-    EXPECT_EQ(port->set_ecr(), c.ecr_while_open.has_value());
+    EXPECT_EQ(port->ecr_set_to_ps2(), c.ecr_while_open.has_value());
     io->calls.clear();
     port.reset();
   }
