@@ -252,5 +252,18 @@ else
   if [ -s "$scratch/lintian.txt" ]; then sed 's/^/  /' "$scratch/lintian.txt"; fi
 fi
 
+# The installed bench folder works with the installed program: a user
+# button's script, copied out as the guide says, gives its promised answer.
+if [ -x "$root/usr/bin/koriban10" ] && [ -f "$root/$doc/examples/KORIBAN10.ini" ]; then
+  cp -r "$root/$doc/examples" "$scratch/bench"
+  promise=$(sed -n "s/^'Answer on the simulated chip: \([0-9A-F ]*\).*/\1/p" "$scratch/bench/play.txt" | xargs)
+  if got=$(cd "$scratch/bench" && "$root/usr/bin/koriban10" --port sim run --user 10 2>/dev/null | xargs) &&
+      [ -n "$promise" ] && [ "$got" = "$promise" ]; then
+    pass "the installed examples: run --user 10 prints $got"
+  else
+    fail "the installed examples: run --user 10 printed '$got', play.txt promises '$promise'"
+  fi
+fi
+
 echo "check-package: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]
