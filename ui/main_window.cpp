@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -295,8 +296,11 @@ void MainWindow::SetTabOrder() {
 }
 
 void MainWindow::StartUp() {
-  // The table's faults wait until the window is on screen (showEvent).
-  user_buttons_.LoadAtStartUp();
+  // The table's faults wait until the window is on screen (showEvent); a
+  // missing table is said once on stderr, not in a box.
+  if (user_buttons_.LoadAtStartUp() == script::UserButtons::StartUpTable::kMissing) {
+    std::fprintf(stderr, "koriban10: %s\n", user_buttons_.MissingTableNote().c_str());
+  }
   SetBreakLineText("0");
   SetStartLineText("0");
   runner_.StartUp();

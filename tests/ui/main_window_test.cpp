@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,23 @@ TEST_F(MainWindowTest, ReportsABrokenTableOnceAfterTheWindowIsShown) {
   window.show();
   QApplication::processEvents();
   EXPECT_EQ(op_.messages, expected) << "told once only";
+}
+
+// Start-up in a folder without a table (the first start from the menu, in
+// the home folder): no box, the default captions, one line on stderr.
+TEST_F(MainWindowTest, StartsQuietlyWithoutATable) {
+  std::filesystem::remove(std::filesystem::path("KORIBAN10.ini"));
+  ::testing::internal::CaptureStderr();
+  MainWindow& window = ShownWindow();
+  window.hide();
+  window.show();
+  QApplication::processEvents();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(op_.messages.empty());
+  EXPECT_EQ(window.CmdSet(10)->text(), "Usr1");
+  EXPECT_EQ(window.CmdSet(35)->text(), "Usr    18");
+  EXPECT_NE(err.find("koriban10: no KORIBAN10.ini in "), std::string::npos) << err;
+  EXPECT_EQ(err.find("KORIBAN10.ini"), err.rfind("KORIBAN10.ini")) << "said once: " << err;
 }
 
 // The line fields' preview: typed or set, by the same rule, in a script of
