@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -255,6 +256,23 @@ TEST_F(CliStreams, RunReadsTheScriptFromStandardInput) {
   EXPECT_EQ(RunWith({"run", "-"}, Pipe("'V\n20\n28\n03\n01\n")), kExitOk);
   EXPECT_EQ(port.SentBytes(), (std::vector<std::uint8_t>{0x28, 0x03}));
   EXPECT_EQ(out.str(), "00\n");
+}
+
+// Standard input is held to the bounds of a script file: a file of one line
+// too many, given as standard input, keeps its first 32,767 lines and is
+// reported, and the run does not start.
+TEST_F(CliStreams, StandardInputHasTheBoundsOfAFile) {
+  std::string text;
+  for (int i = 0; i < 32768; ++i) text += "00\r\n";
+  Write("long.txt", text);
+  const int fd = ::open((dir / "long.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  read_end_ = fd;
+  EXPECT_EQ(RunWith({"run", "-"}, fd), kExitReported);
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].title, "NG");
+  EXPECT_NE(op.messages[0].text.find("\"standard input\" is too long"), std::string::npos) << op.messages[0].text;
+  EXPECT_TRUE(port.accesses.empty());
 }
 
 TEST_F(CliStreams, AnEmptyStandardInputIsAScriptWithNoLines) {

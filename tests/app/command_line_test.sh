@@ -75,6 +75,8 @@ grep -q 'Input Error!!' err.txt || fail "no Input Error!! on stderr"
 
 printf "'status\n11\nFF\n" | check "run from standard input" 0 "$bin" --port sim run -
 [ "$(wc -l <out.txt)" = 1 ] || fail "run - printed $(cat out.txt)"
+check "run from standard input redirected from a file" 0 "$bin" --port sim run - <s.txt
+[ "$(wc -l <out.txt)" = 1 ] || fail "run - <s.txt printed $(cat out.txt)"
 check "the received file to standard output" 0 "$bin" --port sim run --output - s.txt
 [ "$(wc -c <out.txt)" = 4 ] && grep -qE $'^[0-9A-F]{2}\r$' out.txt || fail "--output - wrote $(od -c out.txt)"
 
