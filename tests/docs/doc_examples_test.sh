@@ -54,7 +54,7 @@ markdown_examples() {
       if (!fenced && line !~ /^    /) next
       sub(/^[[:space:]]+/, "", line)
       sub(/^\$ /, "", line)
-      if (line ~ /\[-|\[[A-Z]/) next  # a synopsis, not an example
+      if (line ~ /\[-|\[[A-Z]|\{-/) next  # a synopsis, not an example
       if (line ~ /^(koriban10|sigrok-cli)([[:space:]]|$)/ || line ~ /\|[[:space:]]*koriban10[[:space:]]/) print line
     }' "$1"
 }
