@@ -30,6 +30,7 @@ class QPushButton;
 namespace koriban::ui {
 
 class MainWindowListModel;
+class RunInputFilter;
 class WrappingButton;
 
 // The main window "Main": the operator's one working surface. It owns the
@@ -104,6 +105,7 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   commands::DirectCommands& direct_commands() { return direct_commands_; }
   FileOpenFlow& file_open() { return file_open_; }
   FileSaveButton& file_save() { return file_save_; }
+  RunInputFilter& run_input() { return *run_input_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -134,6 +136,8 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   FileOpenFlow file_open_;
   FileSaveButton file_save_;
 
+  // The handlers that hold the thread on the port run through it.
+  RunInputFilter* run_input_ = nullptr;
   MainWindowListModel* input_model_ = nullptr;
   MainWindowListModel* output_model_ = nullptr;
   QListView* lst_input_ = nullptr;
