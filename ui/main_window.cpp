@@ -328,7 +328,11 @@ int MainWindow::InputCount() const { return input_model_->Count(); }
 
 std::span<const std::string> MainWindow::InputItems() const { return input_model_->Items(); }
 
-bool MainWindow::ReplaceInput(int index, std::string_view text) { return input_model_->Replace(index, text); }
+bool MainWindow::ReplaceInput(int index, std::string_view text) {
+  // The list holds a script's lines and no more.
+  if (index >= script::kMaxScriptLines) return false;
+  return input_model_->Replace(index, text);
+}
 
 int MainWindow::InputSelected() const {
   const QModelIndexList selected = lst_input_->selectionModel()->selectedIndexes();

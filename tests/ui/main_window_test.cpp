@@ -196,6 +196,13 @@ TEST_F(MainWindowTest, ListOperationsKeepTheSelectionAndRefuseBadIndexes) {
   window.ClearInput();
   EXPECT_EQ(window.InputSelected(), -1);
   EXPECT_THROW(window.SelectInput(0), core::Fault);
+
+  // A full script takes no line after its last.
+  LoadLines(std::vector<std::string>(32767, "00"));
+  EXPECT_FALSE(window.ReplaceInput(32767, "no"));
+  EXPECT_TRUE(window.ReplaceInput(32766, "AA"));
+  EXPECT_EQ(window.InputCount(), 32767);
+  EXPECT_EQ(window.InputItem(32766), "AA");
 }
 
 // The six buttons that a run disables, watched through their enable events:
