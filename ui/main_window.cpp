@@ -25,6 +25,7 @@
 #include "ui/layout_frame.h"
 #include "ui/layout_units.h"
 #include "ui/main_window_list_model.h"
+#include "ui/menu_bar_label.h"
 #include "ui/run_input_filter.h"
 #include "ui/wrapping_button.h"
 
@@ -280,12 +281,15 @@ void MainWindow::BuildMenus(const QString& port_label) {
   rply_menu_ = add_menu(commands::kRplyTitle, QStringLiteral("Rply"), commands::kRplyItems, set_rply_,
                         &commands::DirectCommands::SetRplyClick);
 
-  // The port in use, where it costs the layout nothing.
-  port_label_ = new QLabel(QStringLiteral("port: ") + port_label, menuBar());
+  // The port in use, where it costs the layout nothing. Its name comes from
+  // the command line: plain text in the label, escaped in the tooltip, which
+  // holds it whole when the label has to cut it short.
+  const QString text = QStringLiteral("port: ") + port_label;
+  port_label_ = new MenuBarLabel(text, *menuBar());
   port_label_->setObjectName(QStringLiteral("PortLabel"));
-  port_label_->setToolTip(QString::fromLatin1(kPortToolTip));
   port_label_->setContentsMargins(8, 0, 8, 0);
-  menuBar()->setCornerWidget(port_label_, Qt::TopRightCorner);
+  port_label_->setToolTip(QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
+                          QStringLiteral("</p>") + QString::fromLatin1(kPortToolTip));
 }
 
 void MainWindow::SetTabOrder() {

@@ -21,7 +21,6 @@
 #include "ui/file_save.h"
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
@@ -30,6 +29,7 @@ class QPushButton;
 namespace koriban::ui {
 
 class MainWindowListModel;
+class MenuBarLabel;
 class RunInputFilter;
 class WrappingButton;
 
@@ -94,7 +94,7 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   QMenu* CueRewMenu() const { return cue_rew_menu_; }
   QMenu* RplyMenu() const { return rply_menu_; }
   QPushButton* RunButtonWidget(core::RunButton button) const;
-  QLabel* PortLabel() const { return port_label_; }
+  MenuBarLabel* PortLabel() const { return port_label_; }
 
   // The objects behind the controls.
   script::ScriptLoader& loader() { return loader_; }
@@ -164,7 +164,7 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   QMenu* volume_menu_ = nullptr;
   QMenu* cue_rew_menu_ = nullptr;
   QMenu* rply_menu_ = nullptr;
-  QLabel* port_label_ = nullptr;
+  MenuBarLabel* port_label_ = nullptr;
   bool shown_ = false;
 };
 
