@@ -37,7 +37,8 @@ QModelIndex DirTreeFilter::SourceIndexOf(const QString& path) const {
 }
 
 QVariant DirTreeFilter::data(const QModelIndex& index, int role) const {
-  if ((role == Qt::FontRole || role == Qt::DecorationRole) && index.column() == 0 && !open_folder_.isEmpty() &&
+  const bool marks = role == Qt::FontRole || role == Qt::DecorationRole;
+  if (marks && index.column() == 0 && !open_folder_.isEmpty() &&
       model_.filePath(mapToSource(index)) == open_folder_) {
     if (role == Qt::FontRole) {
       // Bold alone: the view's own family and size stay.

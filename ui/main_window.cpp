@@ -219,7 +219,9 @@ void MainWindow::BuildControls() {
     cmd_send_[i] = MakeButton<WrappingButton>(send_frames[i], QStringLiteral("CmdSend(%1)").arg(button.index),
                                               FromUtf8(button.caption), {left, 240, 495, 495});
     connect(cmd_send_[i], &QPushButton::clicked, this,
-            [this, index = button.index] { run_input_->Hold([&] { direct_commands_.CmdSendClick(index); }); });
+            [this, index = button.index] {
+              run_input_->Hold([&] { direct_commands_.CmdSendClick(index); });
+            });
   }
   cmd_reset_ = MakeButton<WrappingButton>(fra_status_reset, QStringLiteral("CmdReset"),
                                           QStringLiteral("Res    et"), {720, 240, 495, 495});
@@ -246,10 +248,12 @@ void MainWindow::BuildControls() {
   connect(cmd_set_break_, &QPushButton::clicked, this, &MainWindow::CmdSetBreakClick);
   connect(cmd_input_clear_, &QPushButton::clicked, this, &MainWindow::CmdInputClearClick);
   connect(cmd_output_clear_, &QPushButton::clicked, this, &MainWindow::CmdOutputClearClick);
-  connect(cmd_execute_, &QPushButton::clicked, this, [this] { run_input_->Hold([this] { runner_.RunScript(); }); });
+  connect(cmd_execute_, &QPushButton::clicked, this,
+          [this] { run_input_->Hold([this] { runner_.RunScript(); }); });
   connect(cmd_file_open_, &QPushButton::clicked, this, [this] { file_open_.Click(this); });
   connect(cmd_file_save_, &QPushButton::clicked, this, [this] { file_save_.Click(this); });
-  connect(cmd_reset_, &QPushButton::clicked, this, [this] { run_input_->Hold([this] { chip_link_.ResetChip(); }); });
+  connect(cmd_reset_, &QPushButton::clicked, this,
+          [this] { run_input_->Hold([this] { chip_link_.ResetChip(); }); });
   connect(lst_input_, &QAbstractItemView::doubleClicked, this, &MainWindow::LstInputDoubleClick);
   lst_input_->viewport()->installEventFilter(this);
   lst_output_->viewport()->installEventFilter(this);

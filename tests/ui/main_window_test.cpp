@@ -108,7 +108,8 @@ TEST_F(MainWindowTest, ThePortLabelShowsMarkupAsText) {
   EXPECT_EQ(label->text().toStdString(), "port: ppdev:<b>X</b><img src=\"/dev/zero\">");
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   const QString tip = label->toolTip();
-  EXPECT_TRUE(tip.contains("ppdev:&lt;b&gt;X&lt;/b&gt;&lt;img src=&quot;/dev/zero&quot;&gt;")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("ppdev:&lt;b&gt;X&lt;/b&gt;&lt;img src=&quot;/dev/zero&quot;&gt;"))
+      << tip.toStdString();
   EXPECT_FALSE(tip.contains("<b>")) << tip.toStdString();
   EXPECT_FALSE(tip.contains("<img")) << tip.toStdString();
   // Plain text is wider than what markup would leave of it.
