@@ -171,6 +171,7 @@ TEST_F(RunInputTest, AMessageBoxDuringARunTakesItsInput) {
   for (const std::string& text : shown) EXPECT_EQ(text, link::kInputError);
   EXPECT_EQ(port_.SentBytes(), (std::vector<std::uint8_t>{0x11, 0x00, 0x33}));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  window_.reset();  // before the operator it uses
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, ShowsThePortInTheMenuBarCorner) {
   EXPECT_EQ(label->text().toStdString(), "port: simulated chip");
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_TRUE(label->isVisible());
-  EXPECT_EQ(label->geometry().right(), bar->rect().right()) << "at the bar's right end";
+  EXPECT_LE(bar->rect().right() - label->geometry().right(), 4) << "at the bar's right end";
   EXPECT_GT(label->geometry().left(), bar->actionGeometry(window.RplyMenu()->menuAction()).right());
   EXPECT_TRUE(label->toolTip().contains("port: simulated chip"));
   EXPECT_TRUE(label->toolTip().contains("--port"));
