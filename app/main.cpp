@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
     std::cout << app::Usage();
     return app::kExitOk;
   }
+  if (options.version) {
+    std::cout << app::VersionText() << '\n';
+    return app::kExitOk;
+  }
   if (!options.trace.empty()) {
     if (const auto clash = TraceClash(options.trace, options.command)) return UsageFailure(*clash);
   }

@@ -22,11 +22,21 @@ std::string ScriptItem(std::string_view line) {
 
 }  // namespace
 
+std::size_t ScriptLoader::Room() const {
+  return static_cast<std::size_t>(std::max(0, kMaxScriptLines - line_counter_));
+}
+
+// The read stops at the first line beyond the room the list has, and keeps
+// only the two characters of each line that the list stores.
 void ScriptLoader::LoadScriptFile(const std::string& path, core::WindowOps& window) {
-  // The read stops at the first line beyond the room the list has, and keeps
-  // only the two characters of each line that the list stores.
-  const auto room = static_cast<std::size_t>(std::max(0, kMaxScriptLines - line_counter_));
-  TextLines read = ReadTextFileLines(path, room, 2);
+  StoreLines(ReadTextFileLines(path, Room(), 2), path, window);
+}
+
+void ScriptLoader::LoadScriptFile(int fd, const std::string& name, core::WindowOps& window) {
+  StoreLines(ReadTextLinesFrom(fd, name, Room(), 2), name, window);
+}
+
+void ScriptLoader::StoreLines(TextLines read, const std::string& path, core::WindowOps& window) {
   for (auto& line : read.lines) line = ScriptItem(line);
 
   // One call for the whole script, so that the window fills its list once.

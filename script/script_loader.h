@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "core/window_ops.h"
+#include "script/text_file.h"
 
 namespace koriban::script {
 
@@ -27,6 +29,10 @@ class ScriptLoader {
   // so does one larger than kMaxTextFileBytes, keeping the lines before.
   void LoadScriptFile(const std::string& path, core::WindowOps& window);
 
+  // The same for a file that is open already (standard input for the
+  // command line's "run -"); name stands for it in messages.
+  void LoadScriptFile(int fd, const std::string& name, core::WindowOps& window);
+
   // The steps before a load: empty LstInput, then LstOutput; LineCounter 0.
   void PrepareLoad(core::WindowOps& window);
 
@@ -36,6 +42,10 @@ class ScriptLoader {
   static void FinishLoad(core::WindowOps& window);
 
  private:
+  // How many more lines the list takes.
+  std::size_t Room() const;
+  void StoreLines(TextLines read, const std::string& name, core::WindowOps& window);
+
   int line_counter_ = 0;
 };
 

@@ -89,13 +89,13 @@ TEST(OutOfMemory, ALoadReportsOnTheButtonsAndOnTheCommandLine) {
   ExpectOutOfMemoryReports(op, 1);
 
   // The command line's run, starved at its port: each transfer reports, and
-  // the run ends normally.
+  // the run goes to its end with the status of a reported error.
   op.messages.clear();
   StarvedPort port;
   std::ostringstream out;
   std::ostringstream err;
   folder.Write("r.txt", "10\r\nFF\r\n");
-  EXPECT_EQ(app::RunCommand({"run", "r.txt"}, port, op, out, err), app::kExitOk);
+  EXPECT_EQ(app::RunCommand({"run", "r.txt"}, port, op, out, err), app::kExitReported);
   ExpectOutOfMemoryReports(op, 1);
 }
 
