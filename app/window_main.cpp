@@ -49,6 +49,9 @@ int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_l
   window.show();
   const int status = QApplication::exec();
   if (trace != nullptr) {
+    // The window is closed: the end of the trace has only the terminal left
+    // to report to.
+    trace->SetFailureHandler([](std::string_view description) { std::cerr << "koriban10: " << description << '\n'; });
     trace->Finish();
     trace->SetFailureHandler(nullptr);
   }
