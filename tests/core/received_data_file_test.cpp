@@ -198,17 +198,20 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         TargetCase{"FolderWithoutWritePermission", true,
                    [](const fs::path& d) {
+                     const std::string p = OldFile(d / "mine.txt", fs::perms(0644), true);
+                     // Root's folder for nobody; for another user, a folder
+                     // of their own that they took the right to write from.
                      Own(d, {0, 0});
-                     return OldFile(d / "mine.txt", fs::perms(0644), true);
+                     if (::geteuid() != 0) fs::permissions(d, fs::perms(0555));
+                     return p;
                    },
                    nullptr,
                    [](const fs::path& d, const std::string&) {
                      // Written in place; a new file there cannot be made.
                      const auto fault = Save((d / "new.txt").string(), "NEW\r\n", true);
-                     if (::geteuid() == 0) {
-                       ASSERT_TRUE(fault);
-                       EXPECT_NE(fault->find("Permission denied"), std::string::npos) << *fault;
-                     }
+                     fs::permissions(d, fs::perms(0755));
+                     ASSERT_TRUE(fault);
+                     EXPECT_NE(fault->find("Permission denied"), std::string::npos) << *fault;
                    }},
         TargetCase{"HardLink", true,
                    [](const fs::path& d) {
