@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "port/ftdi_port.h"
 #include "port/ppdev_port.h"
 #include "port/register_address.h"
 #include "port/simulated_chip.h"
@@ -32,12 +33,19 @@ PortChoice ParsePortChoice(std::string_view text) {
                                     "' (hex as 0x378 or decimal as 888, from 0x100 to 0xFFFD)");
       choice.base = *base;
     }
+  } else if (name == "ftdi") {
+    choice.kind = PortChoice::Kind::kFtdi;
+    const auto selector = ParseFtdiSelector(argument);
+    if (!selector || (has_argument && argument.empty()))
+      throw std::invalid_argument("--port ftdi: bad device '" + std::string(argument) +
+                                  "' (a serial number, s:SERIAL or d:BUS/DEV)");
+    choice.device = selector->Text();
   } else if (name == "sim" || name == "auto") {
     choice.kind = name == "sim" ? PortChoice::Kind::kSim : PortChoice::Kind::kAuto;
     if (has_argument) throw std::invalid_argument("--port " + std::string(name) + " takes no argument");
   } else {
     throw std::invalid_argument("--port: unknown port '" + std::string(text) +
-                                "' (ppdev[:DEVICE], direct[:BASE], sim or auto)");
+                                "' (ppdev[:DEVICE], direct[:BASE], ftdi[:SELECTOR], sim or auto)");
   }
   return choice;
 }
@@ -62,6 +70,9 @@ std::string DescribePort(const PortChoice& choice) {
       return "direct I/O at " + Hex(choice.base, 3);
     case PortChoice::Kind::kSim:
       return "simulated chip";
+    case PortChoice::Kind::kFtdi:
+      if (choice.device.empty()) return "FTDI USB (FT232H or FT2232H)";
+      return "FTDI USB " + choice.device;
     case PortChoice::Kind::kAuto:
       break;
   }
@@ -77,6 +88,9 @@ std::unique_ptr<LazyPort> OpenPort(const PortChoice& choice, const DeviceExists&
       break;
     case PortChoice::Kind::kDirect:
       opener = [base = resolved.base] { return std::make_unique<DirectPort>(base); };
+      break;
+    case PortChoice::Kind::kFtdi:
+      opener = [selector = *ParseFtdiSelector(resolved.device)] { return std::make_unique<FtdiPort>(selector); };
       break;
     case PortChoice::Kind::kSim:
     case PortChoice::Kind::kAuto:

@@ -13,11 +13,14 @@ namespace koriban::port {
 
 inline constexpr std::string_view kDefaultDevice = "/dev/parport0";
 
-// The value of --port: ppdev[:DEVICE], direct[:BASE], sim or auto.
+// The value of --port: ppdev[:DEVICE], direct[:BASE], ftdi[:SELECTOR], sim or
+// auto. A USB port is never chosen by auto: it is always asked for by name.
 struct PortChoice {
-  enum class Kind { kAuto, kPpdev, kDirect, kSim };
+  enum class Kind { kAuto, kPpdev, kDirect, kSim, kFtdi };
   Kind kind = Kind::kAuto;
-  std::string device = std::string(kDefaultDevice);  // for kPpdev
+  // For kPpdev the device; for kFtdi the selector after "ftdi:", in the
+  // form FtdiSelector::Text gives ("" for the first device found).
+  std::string device = std::string(kDefaultDevice);
   std::uint16_t base = kDefaultBase;                 // for kDirect
   bool operator==(const PortChoice&) const = default;
 };
@@ -35,7 +38,8 @@ bool FileExists(const std::string& path);
 PortChoice ResolvePortChoice(const PortChoice& choice, const DeviceExists& exists = FileExists);
 
 // The short text naming the port: "simulated chip", "/dev/parport0",
-// "direct I/O at 0x378"; "auto" for an unresolved auto.
+// "direct I/O at 0x378", "FTDI USB (FT232H or FT2232H)"; "auto" for an
+// unresolved auto.
 std::string DescribePort(const PortChoice& choice);
 
 // The port for choice (auto resolved now), opened at its first access.
