@@ -135,6 +135,21 @@ TEST_F(FtdiPortTest, PinsTakeThePcPortsLevels) {
   }
 }
 
+// One write that turns the lines and raises the strobe: the board latches
+// what the lines show after the write, as with a PC port.
+TEST_F(FtdiPortTest, TheLinesTurnBeforeAStrobeInTheSameWrite) {
+  auto port = Open();
+  port->OutB(kDataPort, 0x08);
+  port->OutB(kControlPort, 0x20);
+  port->OutB(kControlPort, 0x01);  // lines out, strobe up
+  port->InpB(kDataPort);
+  EXPECT_EQ(chip_.lines(), 0x08);
+  port->OutB(kControlPort, 0x20);
+  port->OutB(kControlPort, 0x21);  // lines still in: they float high
+  port->InpB(kDataPort);
+  EXPECT_EQ(chip_.lines(), 0xFF);
+}
+
 TEST_F(FtdiPortTest, OnlyADataReadGoesToTheChipAndBack) {
   auto port = Open();
   const int writes = fake_.writes;
