@@ -1,9 +1,11 @@
 #include "port/port_choice.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include "core/fault.h"
 #include "port/ftdi_port.h"
 #include "port/ppdev_port.h"
 #include "port/register_address.h"
@@ -98,6 +100,34 @@ std::unique_ptr<LazyPort> OpenPort(const PortChoice& choice, const DeviceExists&
       break;
   }
   return std::make_unique<LazyPort>(std::move(opener), DescribePort(resolved));
+}
+
+AvailablePorts ListAvailablePorts(FtdiDriver& usb, const std::string& dev_folder) {
+  AvailablePorts available;
+  std::vector<std::string> parports;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(dev_folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("parport", 0) == 0) parports.push_back(it->path().string());
+  }
+  // parport2 before parport10.
+  std::sort(parports.begin(), parports.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  for (const auto& device : parports)
+    available.ports.push_back({"ppdev:" + device, "parallel port " + device});
+
+  try {
+    for (const auto& device : usb.List()) {
+      std::string description = DescribeDevice(device);
+      if (!device.serial_readable) description += " (serial number unreadable: no permission)";
+      available.ports.push_back({PortTextFor(device), description});
+    }
+  } catch (const core::Fault& fault) {
+    available.usb_error = fault.what();
+  }
+  available.ports.push_back({"sim", "simulated chip"});
+  return available;
 }
 
 }  // namespace koriban::port

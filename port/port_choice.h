@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "port/direct_port.h"
+#include "port/ftdi_driver.h"
 #include "port/lazy_port.h"
 
 namespace koriban::port {
@@ -44,5 +46,23 @@ std::string DescribePort(const PortChoice& choice);
 
 // The port for choice (auto resolved now), opened at its first access.
 std::unique_ptr<LazyPort> OpenPort(const PortChoice& choice, const DeviceExists& exists = FileExists);
+
+// A port that can be used on this machine: the --port text that selects it
+// and what it is.
+struct AvailablePort {
+  std::string port_text;
+  std::string description;
+  bool operator==(const AvailablePort&) const = default;
+};
+
+struct AvailablePorts {
+  std::vector<AvailablePort> ports;
+  // Why the USB could not be searched; empty when it could.
+  std::string usb_error;
+};
+
+// The parallel ports under dev_folder (parport0, parport1, ...), the FTDI
+// devices usb finds, and the simulated chip, in that order.
+AvailablePorts ListAvailablePorts(FtdiDriver& usb, const std::string& dev_folder = "/dev");
 
 }  // namespace koriban::port

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fault.h"
 #include "fake_mpsse.h"
 #include "port/ftdi_driver.h"
 
@@ -23,6 +24,7 @@ class FakeMpsseDriver : public port::FtdiDriver {
   std::vector<port::FtdiDevice> devices = {Ft232h()};
   port::FtdiOpenResult open_result = port::FtdiOpenResult::kOk;
   bool unplugged = false;
+  std::string list_error;  // the USB cannot be searched
 
   // What happened.
   FakeMpsse engine;
@@ -35,6 +37,7 @@ class FakeMpsseDriver : public port::FtdiDriver {
 
   std::vector<port::FtdiDevice> List() override {
     calls.push_back("list");
+    if (!list_error.empty()) throw core::Fault(list_error);
     if (unplugged) return {};
     return devices;
   }

@@ -13,6 +13,7 @@
 #include "link/chip_link.h"
 #include "port/port_choice.h"
 #include "port/simulated_chip.h"
+#include "support/temp_folder.h"
 
 namespace koriban::port {
 namespace {
@@ -244,6 +245,53 @@ TEST(FtdiPortChoiceTest, FtdiIsChosenByNameWithAnOptionalSelector) {
   EXPECT_EQ(DescribePort(ParsePortChoice("ftdi:d:2/17")), "FTDI USB d:002/017");
   // auto never picks a USB port.
   EXPECT_EQ(ResolvePortChoice(PortChoice{}, [](const std::string&) { return false; }).kind, Kind::kSim);
+}
+
+TEST(AvailablePortsTest, ListsTheParallelPortsTheFtdiDevicesAndTheSimulatedChip) {
+  testing::TempFolder dev;
+  for (const char* name : {"parport10", "parport0", "parport2", "ttyS0"}) dev.Write(name, "");
+  SimulatedChip board;
+  testing::FakeMpsseDriver usb(board);
+  FtdiDevice hidden = FakeMpsseDriver::Ft232h("", 2, 7);
+  hidden.product = kFt2232hProduct;
+  hidden.serial_readable = false;
+  usb.devices = {FakeMpsseDriver::Ft232h("FT1ABC", 1, 4), hidden};
+  const AvailablePorts found = ListAvailablePorts(usb, dev.path().string());
+  const std::string parport = dev.Path("parport");
+  EXPECT_THAT(found.ports,
+              ElementsAre(AvailablePort{"ppdev:" + parport + "0", "parallel port " + parport + "0"},
+                          AvailablePort{"ppdev:" + parport + "2", "parallel port " + parport + "2"},
+                          AvailablePort{"ppdev:" + parport + "10", "parallel port " + parport + "10"},
+                          AvailablePort{"ftdi:s:FT1ABC", "FT232H 0403:6014 on USB 001/004, serial FT1ABC"},
+                          AvailablePort{"ftdi:d:002/007",
+                                        "FT2232H 0403:6010 on USB 002/007 (serial number unreadable: no permission)"},
+                          AvailablePort{"sim", "simulated chip"}));
+  EXPECT_EQ(found.usb_error, "");
+  // Every text it gives selects that port.
+  for (const auto& p : found.ports) EXPECT_NO_THROW(ParsePortChoice(p.port_text)) << p.port_text;
+
+  usb.list_error = "The USB could not be searched: libusb could not start.";
+  const AvailablePorts without_usb = ListAvailablePorts(usb, dev.Path("nothing-here"));
+  EXPECT_THAT(without_usb.ports, ElementsAre(AvailablePort{"sim", "simulated chip"}));
+  EXPECT_EQ(without_usb.usb_error, usb.list_error);
+}
+
+// libftdi and libusb themselves, on a machine without an FTDI device (there
+// is none here, nor on the CI machine).
+TEST(SystemFtdiDriverTest, WithNoDeviceTheListIsEmptyAndOpeningSaysNoneWasFound) {
+  const auto usb = SystemFtdiDriver();
+  std::vector<FtdiDevice> devices;
+  ASSERT_NO_THROW(devices = usb->List());
+  if (!devices.empty()) GTEST_SKIP() << "an FTDI device is plugged in: " << DescribeDevice(devices[0]);
+  try {
+    FtdiPort port;
+    FAIL() << "opened";
+  } catch (const core::Fault& fault) {
+    EXPECT_THAT(fault.what(), HasSubstr("No FTDI USB device found"));
+    EXPECT_THAT(fault.what(), HasSubstr("0403:6014"));
+  }
+  EXPECT_EQ(usb->Open(FakeMpsseDriver::Ft232h()), FtdiOpenResult::kGone);
+  EXPECT_LT(usb->Write(reinterpret_cast<const std::uint8_t*>("\x87"), 1), 0);
 }
 
 }  // namespace
