@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <stdexcept>
 
 #include "core/fault.h"
@@ -149,6 +150,50 @@ TEST_F(FtdiPortTest, TheLinesTurnBeforeAStrobeInTheSameWrite) {
   port->OutB(kControlPort, 0x21);  // lines still in: they float high
   port->InpB(kDataPort);
   EXPECT_EQ(chip_.lines(), 0xFF);
+}
+
+// Any order of register accesses, not only the link's: every read answers
+// and the chip ends as on the registers themselves.
+TEST_F(FtdiPortTest, RandomAccessesGiveWhatTheRegistersGive) {
+  auto port = Open();
+  SimulatedChip direct;
+  std::mt19937 random(15);
+  // Mostly selected and out of reset, the lines mostly outputs, so that
+  // bytes get through; now and then anything at all.
+  auto pick = [&](std::uint8_t keep_set, std::uint8_t keep_clear) {
+    const auto value = static_cast<std::uint8_t>(random());
+    if (random() % 64 == 0) return value;
+    return static_cast<std::uint8_t>((value | keep_set) & ~keep_clear);
+  };
+  for (int i = 0; i < 20000; ++i) {
+    switch (random() % 4) {
+      case 0: {
+        const std::uint8_t value = pick(0x08, 0x04);
+        port->OutB(kDataPort, value);
+        direct.OutB(kDataPort, value);
+        break;
+      }
+      case 1:
+      case 2: {
+        const std::uint8_t value = pick(0x08, 0x20);
+        port->OutB(kControlPort, value);
+        direct.OutB(kControlPort, value);
+        break;
+      }
+      case 3:
+        if (random() % 2 == 0) {  // as a poll reads
+          port->OutB(kControlPort, 0x28);
+          direct.OutB(kControlPort, 0x28);
+        }
+        ASSERT_EQ(port->InpB(kDataPort), direct.InpB(kDataPort)) << i;
+        ASSERT_EQ(chip_.lines(), direct.lines()) << i;
+        break;
+    }
+  }
+  EXPECT_EQ(port->InpB(kDataPort), direct.InpB(kDataPort));  // sends what is queued
+  EXPECT_GT(direct.bytes_taken().size(), 10u);
+  EXPECT_EQ(chip_.bytes_taken(), direct.bytes_taken());
+  EXPECT_EQ(chip_.state(), direct.state());
 }
 
 TEST_F(FtdiPortTest, OnlyADataReadGoesToTheChipAndBack) {
