@@ -33,7 +33,8 @@ constexpr std::uint8_t kLinesIn = 0x20;
 constexpr std::uint8_t kSelectN = 0x04;
 constexpr std::uint8_t kResetN = 0x08;
 
-// Fewer than the FT232H's 1 KiB receive buffer takes in one go.
+// A bound on the queue for a long run of writes with neither a read nor the
+// chip's deselect (the link makes none), so that it cannot grow without end.
 constexpr std::size_t kMostQueued = 768;
 // As low as the chip allows: answers that no send immediate pushes out wait
 // this long in the chip.

@@ -21,8 +21,9 @@ namespace koriban::testing {
 // at once. A code with bit 7 set that is no command is answered with 0xFA
 // and the code. A command cut short by the end of a USB write waits for the
 // rest of its bytes. Answers that no 0x87 pushes out wait for the latency
-// timer: a read of the host that finds nothing ready waits it out, gets
-// nothing, and leaves them ready for the next one.
+// timer: a read of the host that finds nothing else waits it out (counted in
+// latency_waits) and then gets them. A read with nothing at all to give gets
+// nothing (the chip's packet of status bytes only, which libftdi drops).
 //
 // Outside MPSSE mode (after power-up or a reset of the mode) the chip is a
 // serial port: the bytes go out of its serial line, nothing is answered, and
@@ -93,7 +94,6 @@ class FakeMpsse {
     if (ready_.empty() && !waiting_.empty()) {
       ++latency_waits;
       MoveWaitingToReady();
-      return 0;
     }
     int n = 0;
     while (n < count && !ready_.empty()) {
