@@ -15,11 +15,106 @@
 #include "script/command_table.h"
 #include "script/script_loader.h"
 #include "script/script_runner.h"
+#include "script/text_file.h"
 #include "script/user_buttons.h"
 
 namespace koriban::app {
 
 namespace {
+
+// As a file name, "-" is standard input for a script or an expected answer,
+// and standard output for the received-data file.
+constexpr std::string_view kStandardStream = "-";
+const std::string kStandardInputName = "standard input";
+
+// How many differing lines run --expect lists before it only counts them.
+constexpr std::size_t kDifferencesShown = 10;
+
+// Passes every message on and counts it. On the command line every message
+// (an error report, "Input Error!!", "Please Input 00-FF") means that the
+// work did not go as written, whatever the work went on to do.
+class MessageCount : public core::Operator {
+ public:
+  explicit MessageCount(core::Operator& op) : op_(op) {}
+  void Show(std::string_view text, std::string_view title, core::Icon icon) override {
+    ++count_;
+    op_.Show(text, title, icon);
+  }
+  int count() const { return count_; }
+
+ private:
+  core::Operator& op_;
+  int count_ = 0;
+};
+
+// The options of the program as a whole.
+struct ProgramOption {
+  std::string_view name;
+  bool takes_value;
+};
+constexpr ProgramOption kProgramOptions[] = {
+    {"--port", true}, {"--trace", true}, {"--help", false}, {"-h", false}, {"--version", false}, {"-V", false},
+};
+
+const ProgramOption* FindProgramOption(std::string_view word) {
+  for (const ProgramOption& option : kProgramOptions) {
+    if (word == option.name) return &option;
+    if (option.takes_value && word.starts_with(option.name) && word.size() > option.name.size() &&
+        word[option.name.size()] == '=') {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string line;
+  for (const auto& word : words) {
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  return line;
+}
+
+// "status --port sim" reads naturally but is not how the command line goes;
+// rather than a puzzling "takes no arguments", say where the option belongs
+// and give the line put right. A "--" among the arguments ends the search,
+// so that a script may still be named "--port".
+void RefuseOptionsAfterCommand(const std::vector<std::string>& args, std::size_t command_at) {
+  std::vector<std::string> before(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(command_at));
+  std::vector<std::string> after{args[command_at]};
+  std::string first;
+  for (std::size_t i = command_at + 1; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--") {
+      after.insert(after.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    const ProgramOption* option = FindProgramOption(word);
+    if (option == nullptr) {
+      after.push_back(word);
+      continue;
+    }
+    if (first.empty()) first = word;
+    before.push_back(word);
+    if (option->takes_value && word == option->name && i + 1 < args.size()) before.push_back(args[++i]);
+  }
+  if (first.empty()) return;
+  before.insert(before.begin(), "koriban10");
+  throw UsageError(first + " comes after the command " + args[command_at] +
+                   ": options go before the command, as in\n  " + Joined(before) + " " + Joined(after));
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// One or two hex digits: the texts that HexToByte takes without a word.
+bool IsHexByteText(std::string_view text) {
+  if (text.empty() || text.size() > 2) return false;
+  for (const char c : text) {
+    if (!IsHexDigit(c)) return false;
+  }
+  return true;
+}
 
 // A whole decimal number and nothing else, or nothing.
 std::optional<long> ParseWhole(std::string_view text) {
@@ -43,23 +138,89 @@ void PrintReceived(const core::MemoryWindow& window, std::ostream& out) {
   out.flush();
 }
 
-std::string_view RefusalReason(script::RunOutcome outcome) {
+bool IsWholeNumberText(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string RefusalReason(script::RunOutcome outcome, const core::WindowOps& window) {
   switch (outcome) {
     case script::RunOutcome::kRefusedBreakZero:
       return "run refused: the break line is 0";
     case script::RunOutcome::kRefusedBreakBeforeStart:
       return "run refused: the break line is before the start line";
-    case script::RunOutcome::kRefusedSameText:
-      return "run refused: the start and break fields hold the same text";
+    case script::RunOutcome::kRefusedSameText: {
+      // Execute refuses two equal texts, so a one-line script, loaded with
+      // start "1" and break "1", never runs as it comes. The same number
+      // written another way runs that one line.
+      const std::string text = window.BreakLineText();
+      std::string reason = "run refused: the start and break fields hold the same text \"" + text + "\"";
+      if (IsWholeNumberText(text)) {
+        reason += "; to run line " + text + " alone, write one of them another way, as in --break 0" + text;
+      }
+      return reason;
+    }
     default:
       return "";
   }
+}
+
+// The lines of a received-data file, as File Save writes them.
+std::vector<std::string> ReadExpected(const std::string& path, int input_fd) {
+  if (path == kStandardStream) {
+    const std::string text = script::ReadTextFile(input_fd, kStandardInputName);
+    const auto views = script::SplitLineViews(text);
+    return {views.begin(), views.end()};
+  }
+  return script::ReadTextFileLines(path);
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameByteText(std::string_view received, std::string_view expected) {
+  if (received.size() != expected.size()) return false;
+  for (std::size_t i = 0; i < received.size(); ++i) {
+    if (AsciiUpper(received[i]) != AsciiUpper(expected[i])) return false;
+  }
+  return true;
+}
+
+// Compares the received list with the expected lines, hex digits of either
+// case alike. On a difference, tells it on err, line by line as the two
+// files would number them, the first few lines only, and returns false.
+bool MatchesExpected(const std::vector<std::string>& received, const std::vector<std::string>& expected,
+                     const std::string& expected_name, std::ostream& err) {
+  const std::size_t lines = std::max(received.size(), expected.size());
+  std::vector<std::size_t> differing;
+  for (std::size_t i = 0; i < lines; ++i) {
+    if (i >= received.size() || i >= expected.size() || !SameByteText(received[i], expected[i])) {
+      differing.push_back(i);
+    }
+  }
+  if (differing.empty()) return true;
+  const std::string name = expected_name == kStandardStream ? kStandardInputName : expected_name;
+  err << "expect: the received bytes differ from " << name << " (" << received.size() << " received, "
+      << expected.size() << " expected):\n";
+  for (std::size_t n = 0; n < differing.size() && n < kDifferencesShown; ++n) {
+    const std::size_t i = differing[n];
+    err << "  line " << i + 1 << ": received " << (i < received.size() ? received[i] : "nothing") << ", expected "
+        << (i < expected.size() ? expected[i] : "nothing") << '\n';
+  }
+  if (differing.size() > kDifferencesShown) {
+    err << "  and " << differing.size() - kDifferencesShown << " more differing lines\n";
+  }
+  err.flush();
+  return false;
 }
 
 struct RunArguments {
   std::optional<std::string> start;
   std::optional<std::string> stop;  // the break field
   std::optional<std::string> output;
+  std::optional<std::string> expect;
   std::optional<std::int16_t> user;
   std::optional<std::string> script;
 };
@@ -78,6 +239,8 @@ RunArguments ParseRunArguments(const std::vector<std::string>& command) {
       run.stop = value();
     } else if (word == "--output") {
       run.output = value();
+    } else if (word == "--expect") {
+      run.expect = value();
     } else if (word == "--user") {
       const std::string text = value();
       const auto index = ParseWhole(text);
@@ -100,16 +263,31 @@ RunArguments ParseRunArguments(const std::vector<std::string>& command) {
   if (run.user.has_value() == run.script.has_value()) {
     throw UsageError("run takes either SCRIPT or --user INDEX");
   }
+  if (run.script == kStandardStream && run.expect == kStandardStream) {
+    throw UsageError("run: the script and --expect cannot both be standard input (-)");
+  }
   return run;
 }
 
 int Run(const std::vector<std::string>& command, port::Port& port, core::Operator& op,
-        std::ostream& out, std::ostream& err) {
+        std::ostream& out, std::ostream& err, int input_fd) {
   const RunArguments run = ParseRunArguments(command);
   core::MemoryWindow window;
   link::ChipLink link(port, op, window);
   script::ScriptLoader loader;
   script::ScriptRunner runner(link, op, window);
+
+  // The expected answer is read before anything reaches the chip, so that a
+  // file that cannot be read stops the run before it starts.
+  std::optional<std::vector<std::string>> expected;
+  if (run.expect) {
+    try {
+      expected = ReadExpected(*run.expect, input_fd);
+    } catch (const core::Fault& fault) {
+      core::ShowErrorReport(op, fault.what());
+      return kExitReported;
+    }
+  }
 
   if (run.user) {
     script::CommandTable table(loader);
@@ -119,7 +297,11 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
     // As the File Open button does it.
     try {
       loader.PrepareLoad(window);
-      loader.LoadScriptFile(*run.script, window);
+      if (*run.script == kStandardStream) {
+        loader.LoadScriptFile(input_fd, kStandardInputName, window);
+      } else {
+        loader.LoadScriptFile(*run.script, window);
+      }
       script::ScriptLoader::FinishLoad(window);
     } catch (const core::Fault& fault) {
       core::ShowErrorReport(op, fault.what());
@@ -130,8 +312,14 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
   if (run.stop) window.SetBreakLineText(*run.stop);
 
   const script::RunOutcome outcome = runner.RunScript();
-  PrintReceived(window, out);
-  if (run.output) {
+  if (run.output == kStandardStream) {
+    // The received-data file takes the place of the plain listing.
+    out << core::ReceivedDataText(window);
+    out.flush();
+  } else {
+    PrintReceived(window, out);
+  }
+  if (run.output && *run.output != kStandardStream) {
     try {
       core::ReplaceFile(*run.output, core::ReceivedDataText(window));
     } catch (const core::Fault& fault) {
@@ -139,12 +327,14 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
       return kExitReported;
     }
   }
-  const std::string_view reason = RefusalReason(outcome);
+  const std::string reason = RefusalReason(outcome, window);
   if (!reason.empty()) {
     err << reason << '\n';
     return kExitRefused;
   }
-  return outcome == script::RunOutcome::kFailed ? kExitReported : kExitOk;
+  if (outcome == script::RunOutcome::kFailed) return kExitReported;
+  if (expected && !MatchesExpected(window.output(), *expected, *run.expect, err)) return kExitDiffers;
+  return kExitOk;
 }
 
 // One line a port: the --port text, a tab, what it is.
@@ -157,83 +347,11 @@ int Ports(const std::vector<std::string>& command, std::ostream& out, std::ostre
   return kExitOk;
 }
 
-}  // namespace
-
-Options ParseOptions(const std::vector<std::string>& args) {
-  Options options;
-  std::size_t i = 0;
-  for (; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= args.size()) throw UsageError(word + " needs a value");
-      return args[++i];
-    };
-    if (word == "--help" || word == "-h") {
-      options.help = true;
-    } else if (word == "--port") {
-      options.port = value();
-    } else if (word.rfind("--port=", 0) == 0) {
-      options.port = word.substr(7);
-    } else if (word == "--trace") {
-      options.trace = value();
-    } else if (word.rfind("--trace=", 0) == 0) {
-      options.trace = word.substr(8);
-    } else if (word == "--") {
-      ++i;
-      break;
-    } else if (word.size() > 1 && word[0] == '-') {
-      throw UsageError("unknown option " + word);
-    } else {
-      break;
-    }
-  }
-  options.command.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-  return options;
-}
-
-std::string Usage() {
-  return
-      "usage: koriban10 [--port PORT] [--trace FILE] [COMMAND [ARGUMENTS]]\n"
-      "\n"
-      "With no command, opens the window.\n"
-      "\n"
-      "Commands:\n"
-      "  send HEX...           send each byte (one or two hex digits)\n"
-      "  receive [COUNT]       receive COUNT bytes (default 1) and print them\n"
-      "  reset                 pulse the chip's reset line\n"
-      "  run [--start TEXT] [--break TEXT] [--output FILE] SCRIPT\n"
-      "                        load SCRIPT and run it from the start line (1) to the\n"
-      "                        break line (its last line); print the received bytes\n"
-      "  run [--start TEXT] [--break TEXT] [--output FILE] --user INDEX\n"
-      "                        load the script of user button INDEX (10-15, 20-25,\n"
-      "                        30-35) from KORIBAN10.ini in this folder and run it\n"
-      "  stop | pause | self-power-down | power-down\n"
-      "                        send the fixed command\n"
-      "  status                send the status command and print the byte read\n"
-      "  volume INDEX          volume step, 0 (0.00dB) to 7 (-21.00dB)\n"
-      "  cue-rew INDEX         cue speed 0 to 5, rewind speed 8 to 13\n"
-      "  replay INDEX          replay phrase 1 to 18\n"
-      "  ports                 list the ports on this machine, each with its --port text\n"
-      "\n"
-      "Options:\n"
-      "  --port PORT    auto (default: ppdev when /dev/parport0 exists, else sim),\n"
-      "                 ppdev[:DEVICE], direct[:BASE] (x86 port I/O, BASE 0x378),\n"
-      "                 ftdi[:SELECTOR] (an FT232H or FT2232H on USB; SELECTOR is a\n"
-      "                 serial number, s:SERIAL or d:BUS/DEV), sim (the simulated chip)\n"
-      "  --trace FILE   record every register access and message in FILE;\n"
-      "                 a name ending in .vcd gives a Value Change Dump\n"
-      "  --help         show this text\n"
-      "\n"
-      "Exit status: 0 done, 1 an error was reported (NG), 2 bad command line,\n"
-      "3 the run was refused.\n";
-}
-
-int RunCommand(const std::vector<std::string>& command, port::Port& port, core::Operator& op,
-               std::ostream& out, std::ostream& err) {
-  if (command.empty()) throw UsageError("no command given");
+int RunCounted(const std::vector<std::string>& command, port::Port& port, core::Operator& op,
+               std::ostream& out, std::ostream& err, int input_fd) {
   const std::string& name = command[0];
 
-  if (name == "run") return Run(command, port, op, out, err);
+  if (name == "run") return Run(command, port, op, out, err, input_fd);
   if (name == "ports") return Ports(command, out, err);
 
   core::MemoryWindow window;
@@ -242,6 +360,13 @@ int RunCommand(const std::vector<std::string>& command, port::Port& port, core::
 
   if (name == "send") {
     if (command.size() < 2) throw UsageError("send takes one or more HEX bytes");
+    // Every byte is checked before the first is sent: in a shell script a
+    // mistyped byte must not reach the chip as 00, nor half a command go out.
+    for (std::size_t i = 1; i < command.size(); ++i) {
+      if (!IsHexByteText(command[i])) {
+        throw UsageError("send: \"" + command[i] + "\" is not a byte (one or two hex digits, 00 to FF); nothing was sent");
+      }
+    }
     for (std::size_t i = 1; i < command.size(); ++i) link.SendByte(link::HexToByte(command[i], op));
   } else if (name == "receive") {
     long count = 1;
@@ -277,6 +402,102 @@ int RunCommand(const std::vector<std::string>& command, port::Port& port, core::
   }
   PrintReceived(window, out);
   return kExitOk;
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw UsageError(word + " needs a value");
+      return args[++i];
+    };
+    if (word == "--help" || word == "-h") {
+      options.help = true;
+    } else if (word == "--version" || word == "-V") {
+      options.version = true;
+    } else if (word == "--port") {
+      options.port = value();
+    } else if (word.rfind("--port=", 0) == 0) {
+      options.port = word.substr(7);
+    } else if (word == "--trace") {
+      options.trace = value();
+    } else if (word.rfind("--trace=", 0) == 0) {
+      options.trace = word.substr(8);
+    } else if (word == "--") {
+      ++i;
+      break;
+    } else if (word.size() > 1 && word[0] == '-') {
+      throw UsageError("unknown option " + word);
+    } else {
+      RefuseOptionsAfterCommand(args, i);
+      break;
+    }
+  }
+  options.command.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  return options;
+}
+
+std::string VersionText() { return std::string("koriban10 ") + KORIBAN10_VERSION; }
+
+std::string Usage() {
+  return
+      "usage: koriban10 [--port PORT] [--trace FILE] [COMMAND [ARGUMENTS]]\n"
+      "\n"
+      "With no command, opens the window.\n"
+      "\n"
+      "Commands:\n"
+      "  send HEX...           send each byte (one or two hex digits)\n"
+      "  receive [COUNT]       receive COUNT bytes (default 1) and print them\n"
+      "  reset                 pulse the chip's reset line\n"
+      "  run [--start TEXT] [--break TEXT] [--output FILE] [--expect FILE] SCRIPT\n"
+      "                        load SCRIPT (- for standard input) and run it from\n"
+      "                        the start line (1) to the break line (its last line);\n"
+      "                        print the received bytes; --output also writes them\n"
+      "                        as a received-data file (- for standard output, in\n"
+      "                        place of the listing); --expect compares them with a\n"
+      "                        received-data file. A one-line script runs with\n"
+      "                        --break 01 (equal start and break texts are refused)\n"
+      "  run [...] --user INDEX\n"
+      "                        load the script of user button INDEX (10-15, 20-25,\n"
+      "                        30-35) from KORIBAN10.ini in this folder and run it\n"
+      "  stop | pause | self-power-down | power-down\n"
+      "                        send the fixed command\n"
+      "  status                send the status command and print the byte read\n"
+      "  volume INDEX          volume step, 0 (0.00dB) to 7 (-21.00dB)\n"
+      "  cue-rew INDEX         cue speed 0 to 5, rewind speed 8 to 13\n"
+      "  replay INDEX          replay phrase 1 to 18\n"
+      "  ports                 list the ports on this machine, each with its --port text\n"
+      "\n"
+      "Options:\n"
+      "  --port PORT    auto (default: ppdev when /dev/parport0 exists, else sim),\n"
+      "                 ppdev[:DEVICE], direct[:BASE] (x86 port I/O, BASE 0x378),\n"
+      "                 ftdi[:SELECTOR] (an FT232H or FT2232H on USB; SELECTOR is a\n"
+      "                 serial number, s:SERIAL or d:BUS/DEV), sim (the simulated chip)\n"
+      "  --trace FILE   record every register access and message in FILE;\n"
+      "                 a name ending in .vcd gives a Value Change Dump\n"
+      "  -h, --help     show this text\n"
+      "  -V, --version  show the version\n"
+      "Options go before the command.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  done\n"
+      "  1  an error or warning was shown (NG, Input Error!!, Please Input 00-FF),\n"
+      "     or a file could not be opened\n"
+      "  2  bad command line; nothing was sent\n"
+      "  3  the run was refused (the reason on stderr)\n"
+      "  4  run --expect: the received bytes differ (the difference on stderr)\n";
+}
+
+int RunCommand(const std::vector<std::string>& command, port::Port& port, core::Operator& op,
+               std::ostream& out, std::ostream& err, int input_fd) {
+  if (command.empty()) throw UsageError("no command given");
+  MessageCount counted(op);
+  const int status = RunCounted(command, port, counted, out, err, input_fd);
+  return counted.count() > 0 ? kExitReported : status;
 }
 
 }  // namespace koriban::app

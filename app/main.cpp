@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
     std::cout << app::Usage();
     return app::kExitOk;
   }
+  if (options.version) {
+    std::cout << app::VersionText() << '\n';
+    return app::kExitOk;
+  }
 
   // Nothing touches the port here: the backend opens at the first access.
   const std::unique_ptr<port::LazyPort> lazy = port::OpenPort(choice);

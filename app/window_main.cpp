@@ -1,13 +1,13 @@
 #include "app/window_main.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "app/cli.h"
 #include "port/tracing_operator.h"
+#include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/message_box_operator.h"
 
@@ -28,7 +28,8 @@ int RunWindow(int argc, char** argv, port::Port& port, const std::string& port_l
   QApplication application(argc, argv);
   QApplication::setApplicationName("koriban10");
   QApplication::setDesktopFileName("koriban10");
-  QApplication::setWindowIcon(QIcon::fromTheme("koriban10"));
+  // Built in, so the window has its icon without a theme or an SVG plugin.
+  QApplication::setWindowIcon(ui::AppIcon());
 
   ui::MessageBoxOperator boxes;
   std::unique_ptr<port::TracingOperator> tracing;

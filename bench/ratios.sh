@@ -26,9 +26,9 @@ core, window = medians(sys.argv[1]), medians(sys.argv[2])
 rows = [
     ("BM_SendByte / BM_RawAccessLoop", core["BM_SendByte"] / core["BM_RawAccessLoop"], 1.10),
     ("BM_LoadScript32k / BM_ReadLines32k", core["BM_LoadScript32k"] / core["BM_ReadLines32k"], 1.5),
-    ("BM_RunScript32k / BM_SendBytes32k", core["BM_RunScript32k"] / core["BM_SendBytes32k"], 1.05),
-    ("BM_FillWindowList32k / BM_LoadScript32k",
-     window["BM_FillWindowList32k"] / window["BM_LoadScript32k"], 3.0),
+    ("BM_RunScript32k / BM_SendBytes32k", core["BM_RunScript32k"] / core["BM_SendBytes32k"], 1.20),
+    ("BM_FillWindowList32k / BM_FillQListWidget32k",
+     window["BM_FillWindowList32k"] / window["BM_FillQListWidget32k"], 0.25),
 ]
 print("| ratio | measured | aim |")
 print("|---|---|---|")
@@ -37,4 +37,11 @@ for name, ratio, aim in rows:
 print()
 print(f"BM_SendByte: {core['BM_SendByte'] * 1e9:.0f} ns, "
       f"{core['BM_SendByte'] / 66e-6 * 100:.2f} % of the 66 us the same accesses take on a real port")
+# What the runner adds to the sends, spread over the script's 32,767 lines,
+# against the time one byte takes on a real port.
+per_line = (core["BM_RunScript32k"] - core["BM_SendBytes32k"]) / 32767
+print(f"the runner's own cost: {per_line * 1e9:.1f} ns a line, "
+      f"{per_line / 66e-6 * 100:.3f} % of the 66 us a byte takes on a real port")
+print(f"BM_FillWindowList32k: {window['BM_FillWindowList32k'] * 1e3:.2f} ms, "
+      f"BM_FillQListWidget32k: {window['BM_FillQListWidget32k'] * 1e3:.1f} ms")
 PY

@@ -110,6 +110,7 @@ ChipLink::ChipLink(port::Port& port, core::Operator& op, core::WindowOps& window
 
 void ChipLink::SendByte(std::uint8_t value) {
   try {
+    port_.BeginTransfer();
     Wire wire(port_);
     wire.BusyWait(clock_, busy_limit_);
     wire.Select();
@@ -128,6 +129,7 @@ void ChipLink::SendByte(std::uint8_t value) {
 void ChipLink::ReceiveByte() {
   std::uint8_t accumulator = 0;
   try {
+    port_.BeginTransfer();
     Wire wire(port_);
     wire.BusyWait(clock_, busy_limit_);
     wire.Select();
@@ -146,6 +148,7 @@ void ChipLink::ReceiveByte() {
 
 void ChipLink::ResetChip() {
   try {
+    port_.BeginTransfer();
     port_.OutB(port::kDataPort, kResetActive);
     // No control copy here: the register is read afresh before each pulse,
     // and only what survives the mask is written back.

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds koriban10's Debian package from a build directory, unpacks it into
 # a scratch root and checks what a user would get: the program, the menu
-# entry and its icon, the manual page, the guides, and dependencies on
-# Debian's Qt 6 runtime packages.
+# entry and its icons, the manual page, the operator's guides with their
+# screenshots and the bench folder of examples, the copyright and changelog,
+# dependencies on Debian's Qt 6 runtime packages; and lintian's verdict,
+# where any error or warning, or a binary without Debian's hardening, fails.
 #
 # usage: packaging/check-package.sh [BUILD_DIR]    (default: build)
 #
-# Needs cmake, dpkg-dev (dpkg-shlibdeps), desktop-file-utils, man-db and
-# groff-base; librsvg2-bin too for the bitmap icons. Installs nothing itself.
+# Needs cmake, dpkg-dev (dpkg-shlibdeps), desktop-file-utils, man-db,
+# groff-base, librsvg2-bin (the bitmap icons) and lintian. Installs nothing
+# itself.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,11 +18,13 @@ build=${1:-${KORIBAN10_BUILD_DIR:-$here/build}}
 case "$build" in /*) ;; *) build=$PWD/$build ;; esac
 
 missing=()
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate man lexgrog groff; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog desktop-file-validate man lexgrog groff \
+    rsvg-convert lintian; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "check-package: missing ${missing[*]} (Debian: cmake dpkg-dev desktop-file-utils man-db groff-base)" >&2
+  echo "check-package: missing ${missing[*]}" \
+       "(Debian: cmake dpkg-dev desktop-file-utils man-db groff-base librsvg2-bin lintian)" >&2
   exit 1
 fi
 
@@ -75,18 +80,52 @@ desktop=usr/share/applications/koriban10.desktop
 expect_file "$desktop"
 expect_file usr/share/icons/hicolor/scalable/apps/koriban10.svg
 expect_file usr/share/man/man1/koriban10.1.gz
-expect_file usr/share/doc/koriban10/README.md
+doc=usr/share/doc/koriban10
 expect_file usr/lib/udev/rules.d/60-koriban10-ftdi.rules
 for guide in operator-guide.md ports.md; do
   if [ -f "$here/docs/$guide" ]; then
-    expect_file "usr/share/doc/koriban10/$guide"
+    expect_file "$doc/$guide"
   else
     echo "note: docs/$guide is not written yet; not looked for"
   fi
 done
+# The developers' README (set-up script, benchmarks) is no guide for the
+# operator.
+[ ! -e "$root/$doc/README.md" ] || fail "/$doc/README.md is the developers' README"
+expect_file "$doc/copyright"
+expect_file "$doc/changelog.Debian.gz"
+# The bench folder, whole.
+for example in "$here"/examples/*; do
+  expect_file "$doc/examples/$(basename "$example")"
+done
 
-# The bitmaps are drawn at build time when rsvg-convert is there; a PNG
-# states its width and height in bytes 16 to 23.
+# Every relative link of an installed page resolves where it is installed.
+links_ok=1
+while IFS= read -r page; do
+  while IFS= read -r target; do
+    target=${target%%#*}
+    case "$target" in ''|*://*|mailto:*) continue ;; esac
+    if [ ! -e "$(dirname "$page")/$target" ]; then
+      fail "${page#"$root"} links to $target, which is not installed"
+      links_ok=0
+    fi
+  done < <(grep -o '\]([^)]*)' "$page" | sed 's/^](//; s/)$//')
+done < <(find "$root/$doc" -name '*.md')
+[ "$links_ok" = 1 ] && pass "the links of the installed pages resolve"
+
+# The changelog's newest entry is this package's version.
+if [ -f "$root/$doc/changelog.Debian.gz" ]; then
+  logged=$(gzip -dc "$root/$doc/changelog.Debian.gz" | dpkg-parsechangelog -l- -S Version)
+  if [ "$logged" = "$(dpkg-deb -f "$deb" Version)" ]; then
+    pass "changelog.Debian.gz: version $logged"
+  else
+    fail "changelog.Debian.gz names $logged, the package is $(dpkg-deb -f "$deb" Version)"
+  fi
+fi
+
+# The bitmaps are drawn at build time by rsvg-convert, which the build
+# cache found (the build was set up again above); a PNG states its width and
+# height in bytes 16 to 23.
 rsvg=$(sed -n 's/^KORIBAN10_RSVG_CONVERT:FILEPATH=//p' "$build/CMakeCache.txt")
 if [ -n "$rsvg" ] && [ "${rsvg%NOTFOUND}" = "$rsvg" ]; then
   for size in 48 64; do
@@ -100,7 +139,7 @@ if [ -n "$rsvg" ] && [ "${rsvg%NOTFOUND}" = "$rsvg" ]; then
     fi
   done
 else
-  echo "note: rsvg-convert was not found when the build was set up; no bitmap icons to look for"
+  fail "the build found no rsvg-convert, so the package has no bitmap icons"
 fi
 
 # Nothing outside /usr, and nothing under /usr/local.
@@ -133,7 +172,8 @@ fi
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = koriban10 ] || fail "Package is '$(field Package)'"
 [ "$(field Section)" = electronics ] || fail "Section is '$(field Section)'"
-[ "$(field Maintainer)" = "koriban10 developers" ] || fail "Maintainer is '$(field Maintainer)'"
+[ "$(field Maintainer)" = "koriban10 developers <koriban10@developers.invalid>" ] ||
+  fail "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends)
 echo "Depends: $depends"
 for qt in libqt6core6 libqt6gui6 libqt6widgets6; do
@@ -200,6 +240,33 @@ if [ -x "$root/usr/bin/koriban10" ]; then
     pass "koriban10 --port sim reset: ${out//$'\n'/ }"
   else
     fail "koriban10 --port sim reset: $out"
+  fi
+fi
+
+# --- lintian ----------------------------------------------------------------
+# No error and no warning; and, among its informational tags, none that says
+# the program lacks a hardening flag (bindnow, fortify, relro, PIE).
+lintian_status=0
+LC_ALL=C.UTF-8 lintian -I --fail-on error,warning "$deb" >"$scratch/lintian.txt" 2>&1 || lintian_status=$?
+if [ "$lintian_status" -ne 0 ]; then
+  fail "lintian (exit $lintian_status):"$'\n'"$(cat "$scratch/lintian.txt")"
+elif grep -q 'hardening-' "$scratch/lintian.txt"; then
+  fail "lintian: hardening missing:"$'\n'"$(grep 'hardening-' "$scratch/lintian.txt")"
+else
+  pass "lintian: no errors, no warnings, hardened"
+  if [ -s "$scratch/lintian.txt" ]; then sed 's/^/  /' "$scratch/lintian.txt"; fi
+fi
+
+# The installed bench folder works with the installed program: a user
+# button's script, copied out as the guide says, gives its promised answer.
+if [ -x "$root/usr/bin/koriban10" ] && [ -f "$root/$doc/examples/KORIBAN10.ini" ]; then
+  cp -r "$root/$doc/examples" "$scratch/bench"
+  promise=$(sed -n "s/^'Answer on the simulated chip: \([0-9A-F ]*\).*/\1/p" "$scratch/bench/play.txt" | xargs)
+  if got=$(cd "$scratch/bench" && "$root/usr/bin/koriban10" --port sim run --user 10 2>/dev/null | xargs) &&
+      [ -n "$promise" ] && [ "$got" = "$promise" ]; then
+    pass "the installed examples: run --user 10 prints $got"
+  else
+    fail "the installed examples: run --user 10 printed '$got', play.txt promises '$promise'"
   fi
 fi
 

@@ -23,6 +23,18 @@ class LazyPort : public Port {
 
   std::int16_t InpB(std::uint16_t address) override { return Open().InpB(address); }
   void OutB(std::uint16_t address, std::uint8_t value) override { Open().OutB(address, value); }
+  // A port not yet opened has nothing to check: it opens at the first access.
+  // A backend that fails the check is dropped, so the next transfer opens the
+  // port anew, which is what a port put back needs.
+  void BeginTransfer() override {
+    if (!inner_) return;
+    try {
+      inner_->BeginTransfer();
+    } catch (...) {
+      inner_.reset();
+      throw;
+    }
+  }
 
   const std::string& Description() const { return description_; }
   bool opened() const { return inner_ != nullptr; }

@@ -20,6 +20,11 @@ class Port {
   // checks what it reads.
   virtual std::int16_t InpB(std::uint16_t address) = 0;
   virtual void OutB(std::uint16_t address, std::uint8_t value) = 0;
+  // Called as each transfer begins, before its first access, so that a
+  // backend whose port can vanish (a card pulled out) checks once per
+  // transfer that it is still there, and raises core::Fault when it is not.
+  // Not a register access. Most backends have nothing to check.
+  virtual void BeginTransfer() {}
 };
 
 }  // namespace koriban::port

@@ -19,10 +19,11 @@ constexpr std::uint8_t kDriverControlBits = 0x0F;
 
 std::string Reason(int error) { return std::strerror(error); }
 
-std::string InUseByAnotherDriver(const std::string& device) {
+std::string HeldByAnother(const std::string& device) {
   return "The parallel port " + device +
-         " is in use by another driver, most likely the printer driver lp. "
-         "Unload it (modprobe -r lp) and try again.";
+         " is held by another driver or program: most likely the printer driver lp, or "
+         "another program using the port (a second koriban10, say). Unload lp "
+         "(sudo modprobe -r lp) or end the other program, and try again.";
 }
 
 std::string OpenFailure(const std::string& device, int error) {
@@ -53,21 +54,18 @@ PpdevPort::PpdevPort(std::string device, std::shared_ptr<PpdevDriver> driver)
   if (fd < 0) throw core::Fault(OpenFailure(device_, -fd));
   fd_ = fd;
 
+  // PPEXCL only marks the descriptor; the kernel registers us on the port at
+  // the claim, and refuses an exclusive registration there (ENXIO) while lp
+  // or another program is registered on the port.
   int result = driver_->Ioctl(fd_, PPEXCL, nullptr);
-  if (result == -EBUSY) FailOpening(InUseByAnotherDriver(device_));
   if (result == -ENOTTY)
     FailOpening(device_ + " is not a ppdev parallel-port device.");
   if (result < 0) FailOpening("Could not get exclusive use of " + device_ + ": " + Reason(-result) + ".");
 
-  // The kernel registers the exclusive claimant only here, and refuses it
-  // (ENXIO) when another driver such as lp has registered on the port, or
-  // when no port stands behind the device.
+  // The claim also sets the control register to 0x0C (0x1C with an interrupt
+  // line), the data lines as outputs.
   result = driver_->Ioctl(fd_, PPCLAIM, nullptr);
-  if (result == -EBUSY) FailOpening(InUseByAnotherDriver(device_));
-  if (result == -ENXIO)
-    FailOpening("Could not claim the parallel port " + device_ +
-                " for exclusive use: another driver holds it, most likely the printer driver "
-                "lp (unload it: modprobe -r lp), or there is no port behind the device.");
+  if (result == -ENXIO) FailOpening(HeldByAnother(device_));
   if (result < 0) FailOpening("Could not claim the parallel port " + device_ + ": " + Reason(-result) + ".");
   claimed_ = true;
 
@@ -89,6 +87,22 @@ PpdevPort::~PpdevPort() {
   if (fd_ >= 0) driver_->Close(fd_);
 }
 
+// A removed port leaves the descriptor working, with reads of 0 and writes
+// that go nowhere, so a transfer would run to its end and receive zeros. Only
+// the mode request notices, as it looks the port up anew.
+void PpdevPort::BeginTransfer() {
+  unsigned int modes = 0;
+  const int result = driver_->Ioctl(fd_, PPGETMODES, &modes);
+  if (result == -ENODEV)
+    throw core::Fault("The port is gone: " + device_ +
+                      " has no parallel port behind it any more (was its card or dock removed, "
+                      "or parport_pc unloaded?). Put it back or load the module; the next "
+                      "transfer opens the port anew.");
+  if (result < 0)
+    throw core::Fault("Could not ask " + device_ + " whether its port is still there: " +
+                      Reason(-result) + ".");
+}
+
 void PpdevPort::FailOpening(const std::string& description) {
   if (claimed_) driver_->Ioctl(fd_, PPRELEASE, nullptr);
   claimed_ = false;
@@ -102,6 +116,12 @@ void PpdevPort::Request(unsigned long request, void* arg, const char* what) {
   if (result < 0)
     throw core::Fault(std::string(what) + " of the parallel port " + device_ + " failed: " +
                       Reason(-result) + ".");
+}
+
+void PpdevPort::SetDirection(bool input) {
+  int mode = input ? 1 : 0;
+  Request(PPDATADIR, &mode, "Setting the data direction");
+  direction_sent_ = true;
 }
 
 std::int16_t PpdevPort::InpB(std::uint16_t address) {
@@ -120,15 +140,18 @@ void PpdevPort::OutB(std::uint16_t address, std::uint8_t value) {
     Request(PPWDATA, &byte, "Writing the data register");
     return;
   }
-  if (!direction_sent_ || ((value ^ control_) & kDirectionBit) != 0) {
-    int input = (value & kDirectionBit) != 0 ? 1 : 0;
-    Request(PPDATADIR, &input, "Setting the data direction");
-    direction_sent_ = true;
-  }
   // Bit 5 stays out of the control write: the kernel would turn the lines to
-  // input behind PPDATADIR's back, and log a complaint each time.
+  // input behind PPDATADIR's back, and log a complaint each time. When one
+  // value changes the direction and bits 0 to 3 together, the two requests go
+  // in the order that never has the port drive the lines while the board's
+  // read enable may still be on: to input, the direction first; to output,
+  // the control write first.
+  const bool turn = !direction_sent_ || ((value ^ control_) & kDirectionBit) != 0;
+  const bool to_input = (value & kDirectionBit) != 0;
   byte = value & kDriverControlBits;
+  if (turn && to_input) SetDirection(true);
   Request(PPWCONTROL, &byte, "Writing the control register");
+  if (turn && !to_input) SetDirection(false);
   control_ = value;
 }
 

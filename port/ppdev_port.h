@@ -31,11 +31,15 @@ class PpdevPort : public Port {
 
   std::int16_t InpB(std::uint16_t address) override;
   void OutB(std::uint16_t address, std::uint8_t value) override;
+  // One PPGETMODES: a port that was removed reads 0 at every register and
+  // fails only there.
+  void BeginTransfer() override;
 
   const std::string& device() const { return device_; }
 
  private:
   void Request(unsigned long request, void* arg, const char* what);
+  void SetDirection(bool input);
   [[noreturn]] void FailOpening(const std::string& description);
 
   std::string device_;

@@ -16,6 +16,8 @@ class TracePort : public Port {
 
   std::int16_t InpB(std::uint16_t address) override;
   void OutB(std::uint16_t address, std::uint8_t value) override;
+  // Passed on and not recorded: it is no register access.
+  void BeginTransfer() override { inner_.BeginTransfer(); }
 
  private:
   Port& inner_;

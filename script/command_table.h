@@ -36,6 +36,7 @@ class CommandTable {
   void LoadCommandTable(core::WindowOps& window);
 
   const std::array<std::string, kCommandEntries>& CommandFiles() const { return command_files_; }
+  const std::string& TablePath() const { return table_path_; }
 
   // The user button of table entry k (0 to 17): 10 to 15, 20 to 25, 30 to 35.
   static std::int16_t ButtonForEntry(int entry);

@@ -25,7 +25,14 @@ std::string ScriptItem(std::string_view line) {
 void ScriptLoader::LoadScriptFile(const std::string& path, core::WindowOps& window) {
   // The file is read whole before anything is stored: whether it is UTF-8 or
   // CP932 is only known once every byte has been seen.
-  const std::string text = ReadTextFile(path);
+  StoreLines(ReadTextFile(path), path, window);
+}
+
+void ScriptLoader::LoadScriptFile(int fd, const std::string& name, core::WindowOps& window) {
+  StoreLines(ReadTextFile(fd, name), name, window);
+}
+
+void ScriptLoader::StoreLines(const std::string& text, const std::string& path, core::WindowOps& window) {
   const auto lines = SplitLineViews(text);
 
   const auto room = static_cast<std::size_t>(std::max(0, kMaxScriptLines - line_counter_));

@@ -26,6 +26,10 @@ class ScriptLoader {
   // kMaxScriptLines lines keeps the first kMaxScriptLines and raises too.
   void LoadScriptFile(const std::string& path, core::WindowOps& window);
 
+  // The same for a file that is open already (standard input for the
+  // command line's "run -"); name stands for it in messages.
+  void LoadScriptFile(int fd, const std::string& name, core::WindowOps& window);
+
   // The steps before a load: empty LstInput, then LstOutput; LineCounter 0.
   void PrepareLoad(core::WindowOps& window);
 
@@ -35,6 +39,8 @@ class ScriptLoader {
   static void FinishLoad(core::WindowOps& window);
 
  private:
+  void StoreLines(const std::string& text, const std::string& name, core::WindowOps& window);
+
   int line_counter_ = 0;
 };
 

@@ -155,11 +155,8 @@ class FileDescriptor {
   int fd_;
 };
 
-std::string ReadBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FailOpen(path, errno);
-  const FileDescriptor file(fd);
-
+// Reads fd to its end; name stands for it in a fault.
+std::string ReadOpenFile(int fd, const std::string& path) {
   struct stat info {};
   std::size_t chunk = 64 * 1024;
   if (::fstat(fd, &info) == 0) {
@@ -187,16 +184,26 @@ std::string ReadBytes(const std::string& path) {
   return bytes;
 }
 
-}  // namespace
+std::string ReadBytes(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) FailOpen(path, errno);
+  const FileDescriptor file(fd);
+  return ReadOpenFile(fd, path);
+}
 
-std::string ReadTextFile(const std::string& path) {
-  std::string bytes = ReadBytes(path);
+std::string DecodeRead(std::string bytes, const std::string& name) {
   try {
     return Decode(std::move(bytes));
   } catch (const core::Fault& fault) {
-    FailRead(path, fault.what());
+    FailRead(name, fault.what());
   }
 }
+
+}  // namespace
+
+std::string ReadTextFile(const std::string& path) { return DecodeRead(ReadBytes(path), path); }
+
+std::string ReadTextFile(int fd, const std::string& name) { return DecodeRead(ReadOpenFile(fd, name), name); }
 
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
   std::vector<std::string_view> lines;

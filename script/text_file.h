@@ -22,6 +22,11 @@ namespace koriban::script {
 // read.
 std::string ReadTextFile(const std::string& path);
 
+// The same for a file that is open already, such as standard input, read
+// from where it stands to its end and left open; name stands for it in a
+// fault.
+std::string ReadTextFile(int fd, const std::string& name);
+
 // ReadTextFile split into lines.
 std::vector<std::string> ReadTextFileLines(const std::string& path);
 

@@ -1,6 +1,8 @@
 #include "script/user_buttons.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "core/error_report.h"
@@ -44,15 +46,30 @@ bool UserButtons::CmdSetClick(std::int16_t index) {
   }
 }
 
-bool UserButtons::LoadAtStartUp() {
+UserButtons::StartUpTable UserButtons::LoadAtStartUp() {
   startup_fault_ = nullptr;
   try {
     table_.LoadCommandTable(window_);
-    return true;
+    return StartUpTable::kRead;
   } catch (const core::Fault&) {
+    // No table at all is what every start outside a bench folder finds (the
+    // menu starts in the home folder); a box would greet every such start.
+    // A table that is there but cannot be read, or is faulty, still gets its
+    // box: the operator meant to use it.
+    std::error_code error;
+    if (std::filesystem::symlink_status(table_.TablePath(), error).type() == std::filesystem::file_type::not_found) {
+      return StartUpTable::kMissing;
+    }
     startup_fault_ = std::current_exception();
-    return false;
+    return StartUpTable::kFaulty;
   }
+}
+
+std::string UserButtons::MissingTableNote() const {
+  std::error_code error;
+  const auto folder = std::filesystem::current_path(error);
+  return "no " + table_.TablePath() + " in " + (error ? std::string("the current folder") : folder.string()) +
+         ": the user buttons keep their default captions";
 }
 
 void UserButtons::ReportStartUpFault() {

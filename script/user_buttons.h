@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "core/operator.h"
@@ -27,12 +28,18 @@ class UserButtons {
   // names no button gets the error report.
   bool CmdSetClick(std::int16_t index);
 
+  // What the start-up read of the table found.
+  enum class StartUpTable { kRead, kMissing, kFaulty };
+
   // The table read of the window's start-up, whose faults are not reported at
-  // once: the window is not on screen yet. Returns true when it went well;
-  // ReportStartUpFault then tells the operator, once and with the message a
-  // press would show for the same fault, when the window is up.
-  bool LoadAtStartUp();
+  // once: the window is not on screen yet. After kFaulty, ReportStartUpFault
+  // tells the operator, once and with the message a press would show for the
+  // same fault, when the window is up. kMissing (no file of that name) is
+  // not a fault at start-up: the buttons keep their default captions and
+  // MissingTableNote says so in one line for the log.
+  StartUpTable LoadAtStartUp();
   void ReportStartUpFault();
+  std::string MissingTableNote() const;
 
  private:
   void ReportFault(const core::Fault& fault);

@@ -2,6 +2,10 @@
 # Sets up, builds and then starts koriban10 (setup.sh run [ARGS...]) or runs
 # its whole test suite (setup.sh test) on Debian 12. Installs the Debian
 # packages it needs, and only those that are missing.
+#
+# run starts the program in examples/, the bench folder that works on the
+# simulated chip, so that the first start finds its command table and
+# scripts; relative paths among ARGS are taken from there too.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,6 +14,12 @@ mode=${1:-}
 [ $# -gt 0 ] && shift
 
 packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libftdi1-dev)
+# The Debian package: dpkg-shlibdeps computes its dependencies, rsvg-convert
+# draws its bitmap icons, lintian checks it.
+packages+=(dpkg-dev librsvg2-bin lintian)
+# The test of the documented examples decodes a trace with sigrok-cli, as
+# docs/ports.md shows.
+if [ "$mode" = test ]; then packages+=(sigrok-cli); fi
 
 install_missing() {
   local missing=()
@@ -36,6 +46,7 @@ case "$mode" in
   run)
     install_missing
     build_all
+    cd "$here/examples"
     exec "$build/app/koriban10" "$@"
     ;;
   test)

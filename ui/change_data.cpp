@@ -9,6 +9,7 @@
 #include "core/line_number.h"
 #include "core/utf8.h"
 #include "link/hex_text.h"
+#include "script/script_loader.h"
 #include "ui/dialog_support.h"
 #include "ui/layout_units.h"
 
@@ -96,6 +97,12 @@ std::optional<int> ChangeData::LineIndex() const {
   return *index;
 }
 
+std::optional<int> ChangeData::WritableLineIndex() const {
+  const auto index = LineIndex();
+  if (!index || *index >= script::kMaxScriptLines) return std::nullopt;
+  return index;
+}
+
 QString ChangeData::ItemAt(std::optional<int> index) const {
   if (!index) return {};
   return FromUtf8(window_.InputItem(*index));
@@ -128,9 +135,10 @@ bool ChangeData::MoveSelection(int key) {
 }
 
 void ChangeData::Apply() {
-  const auto index = LineIndex();
-  // A line field that names no line nor the one after the last writes
-  // nothing, and the editor stays where it is.
+  const auto index = WritableLineIndex();
+  // A line field that names no line nor the one after the last, or a line
+  // past the fullest script, writes nothing, and the editor stays where it
+  // is.
   if (!index || !window_.ReplaceInput(*index, TwoCharacters(text2_->text().toStdString()))) {
     return;
   }
@@ -145,7 +153,7 @@ void ChangeData::Apply() {
 }
 
 void ChangeData::Ok() {
-  if (const auto index = LineIndex()) window_.ReplaceInput(*index, text2_->text().toStdString());
+  if (const auto index = WritableLineIndex()) window_.ReplaceInput(*index, text2_->text().toStdString());
   accept();
 }
 

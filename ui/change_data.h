@@ -40,6 +40,9 @@ class ChangeData : public QDialog {
   // The item index that the line field names; nothing when it holds no
   // number or one out of range.
   std::optional<int> LineIndex() const;
+  // LineIndex(), where a line may be written: not past the most lines a
+  // script list holds.
+  std::optional<int> WritableLineIndex() const;
   QString ItemAt(std::optional<int> index) const;
   void ShowSelectedLine();
   void OnLineTextChanged(const QString& text);

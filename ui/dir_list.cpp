@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,6 +66,7 @@ bool DirList::Open(const QString& root_in, const QString& path_in) {
     setRootIndex(filter_->mapFromSource(model_->index(root_).parent()));
   }
   path_ = path;
+  filter_->SetOpenFolder(path_);
   following_ = true;
 
   // Open every folder from the drive's down to the path.
@@ -83,6 +85,10 @@ bool DirList::Open(const QString& root_in, const QString& path_in) {
 
 QModelIndex DirList::IndexOf(const QString& path) const {
   return filter_->mapFromSource(model_->index(path));
+}
+
+bool DirList::IsMarkedOpen(const QModelIndex& index) const {
+  return model()->data(index, Qt::FontRole).value<QFont>().bold();
 }
 
 void DirList::ShowCurrent() {

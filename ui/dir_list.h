@@ -11,7 +11,8 @@ class DirTreeFilter;
 
 // The directory list: the folder tree of one drive, opened down to the
 // current folder. A double-click on a folder opens it and makes it the
-// list's path.
+// list's path. The open folder stays marked while a single click or the
+// keyboard moves the highlight elsewhere.
 class DirList : public QTreeView {
   Q_OBJECT
 
@@ -27,6 +28,8 @@ class DirList : public QTreeView {
   QString Path() const { return path_; }
   // The view's index of a folder, for the tests; invalid when not shown.
   QModelIndex IndexOf(const QString& path) const;
+  // True for the open folder's row, which the list marks.
+  bool IsMarkedOpen(const QModelIndex& index) const;
 
  signals:
   void PathChanged(const QString& path);

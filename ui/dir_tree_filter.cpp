@@ -1,6 +1,10 @@
 #include "ui/dir_tree_filter.h"
 
+#include <QApplication>
 #include <QFileSystemModel>
+#include <QFont>
+#include <QIcon>
+#include <QStyle>
 
 #include "ui/dialog_support.h"
 
@@ -16,6 +20,36 @@ DirTreeFilter::DirTreeFilter(QFileSystemModel& model, QObject* parent)
 void DirTreeFilter::SetRoot(const QString& root) {
   root_ = root;
   invalidateFilter();
+}
+
+void DirTreeFilter::SetOpenFolder(const QString& path) {
+  if (path == open_folder_) return;
+  const QModelIndex before = mapFromSource(SourceIndexOf(open_folder_));
+  open_folder_ = path;
+  const QModelIndex after = mapFromSource(SourceIndexOf(open_folder_));
+  for (const QModelIndex& changed : {before, after}) {
+    if (changed.isValid()) emit dataChanged(changed, changed, {Qt::FontRole, Qt::DecorationRole});
+  }
+}
+
+QModelIndex DirTreeFilter::SourceIndexOf(const QString& path) const {
+  return path.isEmpty() ? QModelIndex() : model_.index(path);
+}
+
+QVariant DirTreeFilter::data(const QModelIndex& index, int role) const {
+  const bool marks = role == Qt::FontRole || role == Qt::DecorationRole;
+  if (marks && index.column() == 0 && !open_folder_.isEmpty() &&
+      model_.filePath(mapToSource(index)) == open_folder_) {
+    if (role == Qt::FontRole) {
+      // Bold alone: the view's own family and size stay.
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
+    return QIcon::fromTheme(QStringLiteral("folder-open"),
+                            QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
+  }
+  return QSortFilterProxyModel::data(index, role);
 }
 
 bool DirTreeFilter::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const {

@@ -1,6 +1,7 @@
 #include "ui/file_list.h"
 
 #include <QDir>
+#include <QFocusEvent>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -69,6 +70,7 @@ QModelIndex FileList::SourceIndex(const QModelIndex& index) const {
 
 void FileList::SetPath(const QString& dir) {
   clearSelection();
+  selectionModel()->clearCurrentIndex();
   path_ = QDir::cleanPath(dir);
   static_cast<FilesOnly*>(filter_)->SetFolder(path_);
   // A folder the model still holds read is not read again, and so brings no
@@ -104,6 +106,15 @@ void FileList::mousePressEvent(QMouseEvent* event) {
       event->button() == Qt::LeftButton && hit.isValid() && selectionModel()->isSelected(hit);
   QListView::mousePressEvent(event);
   if (again) emit FileClicked(SelectedName());
+}
+
+void FileList::focusInEvent(QFocusEvent* event) {
+  // The view makes the first file current, unselected, when the focus comes
+  // by keyboard; the first Down would then pick the second file. With
+  // nothing current, Down picks the first.
+  const bool had_current = currentIndex().isValid();
+  QListView::focusInEvent(event);
+  if (!had_current && selectionModel()->selectedIndexes().isEmpty()) selectionModel()->clearCurrentIndex();
 }
 
 }  // namespace koriban::ui

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QFileSystemModel;
+class QFocusEvent;
 class QMouseEvent;
 class QSortFilterProxyModel;
 
@@ -18,7 +19,7 @@ class FileList : public QListView {
  public:
   explicit FileList(QWidget* parent = nullptr);
 
-  // Lists the files of dir; nothing is selected afterwards.
+  // Lists the files of dir; nothing is selected or current afterwards.
   void SetPath(const QString& dir);
   QString Path() const { return path_; }
 
@@ -37,6 +38,7 @@ class FileList : public QListView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   QModelIndex SourceIndex(const QModelIndex& index) const;

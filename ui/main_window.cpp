@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "ui/layout_frame.h"
 #include "ui/layout_units.h"
 #include "ui/main_window_list_model.h"
+#include "ui/menu_bar_label.h"
+#include "ui/run_input_filter.h"
 #include "ui/wrapping_button.h"
 
 namespace koriban::ui {
@@ -144,6 +147,7 @@ MainWindow::MainWindow(port::Port& port, core::Operator& op, const QString& port
       file_save_(op, *this) {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QString::fromLatin1(core::kAppTitle.data(), static_cast<qsizetype>(core::kAppTitle.size())));
+  run_input_ = new RunInputFilter(*this);
   BuildControls();
   BuildMenus(port_label);
   SetTabOrder();
@@ -216,7 +220,9 @@ void MainWindow::BuildControls() {
     cmd_send_[i] = MakeButton<WrappingButton>(send_frames[i], QStringLiteral("CmdSend(%1)").arg(button.index),
                                               FromUtf8(button.caption), {left, 240, 495, 495});
     connect(cmd_send_[i], &QPushButton::clicked, this,
-            [this, index = button.index] { direct_commands_.CmdSendClick(index); });
+            [this, index = button.index] {
+              run_input_->Hold([&] { direct_commands_.CmdSendClick(index); });
+            });
   }
   cmd_reset_ = MakeButton<WrappingButton>(fra_status_reset, QStringLiteral("CmdReset"),
                                           QStringLiteral("Res    et"), {720, 240, 495, 495});
@@ -231,7 +237,8 @@ void MainWindow::BuildControls() {
         {kUserButtonLefts[static_cast<std::size_t>(entry % 6)], 240, 495, 495});
     button->setFont(user_font);
     cmd_set_[static_cast<std::size_t>(entry)] = button;
-    connect(button, &QPushButton::clicked, this, [this, index] { user_buttons_.CmdSetClick(index); });
+    connect(button, &QPushButton::clicked, this,
+            [this, index] { run_input_->Hold([&] { user_buttons_.CmdSetClick(index); }); });
   }
 
   connect(txt_start_line_, &QLineEdit::textChanged, this,
@@ -242,10 +249,12 @@ void MainWindow::BuildControls() {
   connect(cmd_set_break_, &QPushButton::clicked, this, &MainWindow::CmdSetBreakClick);
   connect(cmd_input_clear_, &QPushButton::clicked, this, &MainWindow::CmdInputClearClick);
   connect(cmd_output_clear_, &QPushButton::clicked, this, &MainWindow::CmdOutputClearClick);
-  connect(cmd_execute_, &QPushButton::clicked, this, [this] { runner_.RunScript(); });
+  connect(cmd_execute_, &QPushButton::clicked, this,
+          [this] { run_input_->Hold([this] { runner_.RunScript(); }); });
   connect(cmd_file_open_, &QPushButton::clicked, this, [this] { file_open_.Click(this); });
   connect(cmd_file_save_, &QPushButton::clicked, this, [this] { file_save_.Click(this); });
-  connect(cmd_reset_, &QPushButton::clicked, this, [this] { chip_link_.ResetChip(); });
+  connect(cmd_reset_, &QPushButton::clicked, this,
+          [this] { run_input_->Hold([this] { chip_link_.ResetChip(); }); });
   connect(lst_input_, &QAbstractItemView::doubleClicked, this, &MainWindow::LstInputDoubleClick);
   lst_input_->viewport()->installEventFilter(this);
   lst_output_->viewport()->installEventFilter(this);
@@ -264,7 +273,9 @@ void MainWindow::BuildMenus(const QString& port_label) {
       if (!item.shortcut.empty()) action->setShortcut(QKeySequence(FromUtf8(item.shortcut)));
       actions[static_cast<std::size_t>(item.index)] = action;
       connect(action, &QAction::triggered, this,
-              [this, handler, index = item.index] { (direct_commands_.*handler)(index); });
+              [this, handler, index = item.index] {
+                run_input_->Hold([&] { (direct_commands_.*handler)(index); });
+              });
     }
     return menu;
   };
@@ -275,12 +286,15 @@ void MainWindow::BuildMenus(const QString& port_label) {
   rply_menu_ = add_menu(commands::kRplyTitle, QStringLiteral("Rply"), commands::kRplyItems, set_rply_,
                         &commands::DirectCommands::SetRplyClick);
 
-  // The port in use, where it costs the layout nothing.
-  port_label_ = new QLabel(QStringLiteral("port: ") + port_label, menuBar());
+  // The port in use, where it costs the layout nothing. Its name comes from
+  // the command line: plain text in the label, escaped in the tooltip, which
+  // holds it whole when the label has to cut it short.
+  const QString text = QStringLiteral("port: ") + port_label;
+  port_label_ = new MenuBarLabel(text, *menuBar());
   port_label_->setObjectName(QStringLiteral("PortLabel"));
-  port_label_->setToolTip(QString::fromLatin1(kPortToolTip));
   port_label_->setContentsMargins(8, 0, 8, 0);
-  menuBar()->setCornerWidget(port_label_, Qt::TopRightCorner);
+  port_label_->setToolTip(QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
+                          QStringLiteral("</p>") + QString::fromLatin1(kPortToolTip));
 }
 
 void MainWindow::SetTabOrder() {
@@ -295,8 +309,11 @@ void MainWindow::SetTabOrder() {
 }
 
 void MainWindow::StartUp() {
-  // The table's faults wait until the window is on screen (showEvent).
-  user_buttons_.LoadAtStartUp();
+  // The table's faults wait until the window is on screen (showEvent); a
+  // missing table is said once on stderr, not in a box.
+  if (user_buttons_.LoadAtStartUp() == script::UserButtons::StartUpTable::kMissing) {
+    std::fprintf(stderr, "koriban10: %s\n", user_buttons_.MissingTableNote().c_str());
+  }
   SetBreakLineText("0");
   SetStartLineText("0");
   runner_.StartUp();
@@ -323,7 +340,11 @@ int MainWindow::InputCount() const { return input_model_->Count(); }
 
 std::span<const std::string> MainWindow::InputItems() const { return input_model_->Items(); }
 
-bool MainWindow::ReplaceInput(int index, std::string_view text) { return input_model_->Replace(index, text); }
+bool MainWindow::ReplaceInput(int index, std::string_view text) {
+  // The list holds a script's lines and no more.
+  if (index >= script::kMaxScriptLines) return false;
+  return input_model_->Replace(index, text);
+}
 
 int MainWindow::InputSelected() const {
   const QModelIndexList selected = lst_input_->selectionModel()->selectedIndexes();

@@ -21,7 +21,6 @@
 #include "ui/file_save.h"
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
@@ -30,6 +29,8 @@ class QPushButton;
 namespace koriban::ui {
 
 class MainWindowListModel;
+class MenuBarLabel;
+class RunInputFilter;
 class WrappingButton;
 
 // The main window "Main": the operator's one working surface. It owns the
@@ -93,7 +94,7 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   QMenu* CueRewMenu() const { return cue_rew_menu_; }
   QMenu* RplyMenu() const { return rply_menu_; }
   QPushButton* RunButtonWidget(core::RunButton button) const;
-  QLabel* PortLabel() const { return port_label_; }
+  MenuBarLabel* PortLabel() const { return port_label_; }
 
   // The objects behind the controls.
   script::ScriptLoader& loader() { return loader_; }
@@ -104,6 +105,7 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   commands::DirectCommands& direct_commands() { return direct_commands_; }
   FileOpenFlow& file_open() { return file_open_; }
   FileSaveButton& file_save() { return file_save_; }
+  RunInputFilter& run_input() { return *run_input_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -134,6 +136,8 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   FileOpenFlow file_open_;
   FileSaveButton file_save_;
 
+  // The handlers that hold the thread on the port run through it.
+  RunInputFilter* run_input_ = nullptr;
   MainWindowListModel* input_model_ = nullptr;
   MainWindowListModel* output_model_ = nullptr;
   QListView* lst_input_ = nullptr;
@@ -160,7 +164,7 @@ class MainWindow : public QMainWindow, public core::WindowOps {
   QMenu* volume_menu_ = nullptr;
   QMenu* cue_rew_menu_ = nullptr;
   QMenu* rply_menu_ = nullptr;
-  QLabel* port_label_ = nullptr;
+  MenuBarLabel* port_label_ = nullptr;
   bool shown_ = false;
 };
 

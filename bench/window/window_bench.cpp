@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QListView>
+#include <QListWidget>
+#include <QStringList>
 #include <cstdlib>
 
 #include "core/memory_window.h"
@@ -53,6 +56,48 @@ void BM_FillWindowList32k(benchmark::State& state) {
   state.counters["lines"] = window.InputCount();
 }
 BENCHMARK(BM_FillWindowList32k)->Unit(benchmark::kMillisecond);
+
+// The peer: the same file into a list as Qt's own convenience widget takes it,
+// the way a Qt program usually writes it: the file read whole, split into
+// lines, QListWidget::addItems, with the widget's default settings. The list
+// has LstInput's size and font, and is laid out, scrolled to its end and
+// painted as BM_FillWindowList32k's is.
+void BM_FillQListWidget32k(benchmark::State& state) {
+  QSize size;
+  QFont font;
+  {
+    bench::NullPort port;
+    core::RecordingOperator op;
+    ui::MainWindow window(port, op, QStringLiteral("benchmark"));
+    size = window.LstInput()->size();
+    font = window.LstInput()->font();
+  }
+  QListWidget list;
+  list.setFont(font);
+  list.resize(size);
+  list.show();
+  QApplication::processEvents();
+  const QString path = QString::fromStdString(bench::Script32k());
+  for (auto _ : state) {
+    list.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      state.SkipWithError("cannot open the script");
+      break;
+    }
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    list.addItems(lines);
+    for (int passes = 0; passes < 1000; ++passes) {
+      QApplication::processEvents();
+      if (list.visualItemRect(list.item(list.count() - 1)).isValid()) break;
+    }
+    list.scrollToBottom();
+    list.viewport()->repaint();
+  }
+  state.counters["lines"] = list.count();
+}
+BENCHMARK(BM_FillQListWidget32k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

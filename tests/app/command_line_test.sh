@@ -43,6 +43,50 @@ check "run" 0 "$bin" --port sim run --output r.txt s.txt
 [ "$(wc -c <r.txt)" = 4 ] || { echo "FAIL: received file"; failures=$((failures + 1)); }
 check "refused run" 3 "$bin" --port sim run --break 0 s.txt
 
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for v in --version -V; do
+  check "$v" 0 "$bin" "$v"
+  grep -qxE 'koriban10 [0-9]+\.[0-9]+\.[0-9]+' out.txt || fail "$v printed $(cat out.txt)"
+done
+check "-h" 0 "$bin" -h
+grep -q '^usage: koriban10' out.txt || fail "-h is not --help"
+for word in 'Exit status' '--expect' '--break 01'; do
+  grep -q -e "$word" out.txt || fail "help says nothing of $word"
+done
+
+# A mistyped byte is a usage error, and nothing at all reaches the port.
+check "send with a bad byte" 2 "$bin" --port sim --trace g.log send 00 GG
+grep -q '"GG"' err.txt || fail "the bad byte is not named"
+if [ -e g.log ] && grep -q '^out 0x378 ' g.log; then fail "send GG wrote the data register"; fi
+
+check "an option after the command" 2 "$bin" status --port sim
+grep -q 'options go before the command' err.txt || fail "no word of where options go"
+grep -q 'koriban10 --port sim status' err.txt || fail "the line is not put right"
+
+printf '40\r\n' >s1.txt
+check "one-line script" 3 "$bin" --port sim run s1.txt
+grep -q -e '--break 01' err.txt || fail "the refusal does not say how to run one line"
+check "one-line script, as the refusal says" 0 "$bin" --port sim run --break 01 s1.txt
+
+printf "'c\r\n11\r\nG0\r\n" >bad.txt
+check "a run that showed Input Error!!" 1 "$bin" --port sim run bad.txt
+grep -q 'Input Error!!' err.txt || fail "no Input Error!! on stderr"
+
+printf "'status\n11\nFF\n" | check "run from standard input" 0 "$bin" --port sim run -
+[ "$(wc -l <out.txt)" = 1 ] || fail "run - printed $(cat out.txt)"
+check "run from standard input redirected from a file" 0 "$bin" --port sim run - <s.txt
+[ "$(wc -l <out.txt)" = 1 ] || fail "run - <s.txt printed $(cat out.txt)"
+check "the received file to standard output" 0 "$bin" --port sim run --output - s.txt
+[ "$(wc -c <out.txt)" = 4 ] && grep -qE $'^[0-9A-F]{2}\r$' out.txt || fail "--output - wrote $(od -c out.txt)"
+
+"$bin" --port sim run --output expected.txt s.txt >/dev/null 2>&1
+check "run --expect, the same answer" 0 "$bin" --port sim run --expect expected.txt s.txt
+printf 'ZZ\r\n00\r\n' >wrong.txt
+check "run --expect, another answer" 4 "$bin" --port sim run --expect wrong.txt s.txt
+grep -q '^  line 1: received [0-9A-F][0-9A-F], expected ZZ$' err.txt || fail "difference: $(cat err.txt)"
+grep -q '^  line 2: received nothing, expected 00$' err.txt || fail "difference: $(cat err.txt)"
+
 # The USB port, on a machine with no FTDI device plugged in.
 if ! grep -qs '^0403$' /sys/bus/usb/devices/*/idVendor; then
   check "ftdi with no device" 1 "$bin" --port ftdi send A5

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -12,6 +14,9 @@
 #include "core/memory_window.h"
 #include "core/recording_operator.h"
 #include "link/chip_link.h"
+#include "port/fake_parport.h"
+#include "port/lazy_port.h"
+#include "port/ppdev_port.h"
 #include "script/script_runner.h"
 #include "support/recording_port.h"
 
@@ -169,6 +174,46 @@ TEST_P(FailingPortInARun, GoesOnWithItsNextLine) {
 
 INSTANTIATE_TEST_SUITE_P(FirstLastAndMiddleOfEachTransfer, FailingPortInARun,
                          ::testing::Values(1, 30, 66, 67, 100, 132, 133, 200, 235));
+
+// A card pulled out while the port is open: the kernel keeps the descriptor
+// working with reads of 0, so without the check each transfer would go through
+// and a receive would list "00". Each transfer gives one report and lists
+// nothing; once the port is back, the next transfer opens it anew and works.
+TEST(RemovedPort, OneReportPerTransferAndNoZeroesThenWorksOnceBack) {
+  auto kernel = std::make_shared<testing::FakeParport>();
+  kernel->input_lines = 0xFC;  // ready, data line low
+  port::LazyPort port([&] { return std::make_unique<port::PpdevPort>("/dev/parport0", kernel); },
+                      "/dev/parport0");
+  core::RecordingOperator op;
+  core::MemoryWindow window;
+  link::ChipLink link(port, op, window);
+  link.ReceiveByte();
+  ASSERT_EQ(window.output(), Items{"00"});
+  ASSERT_TRUE(op.messages.empty());
+
+  kernel->Remove();
+  kernel->calls.clear();
+  link.ReceiveByte();
+  // One mode request, the port closed, and not one register access.
+  EXPECT_THAT(kernel->calls, ::testing::ElementsAre("PPGETMODES -> 19", "PPRELEASE", "close"));
+  link.SendByte(0x40);
+  link.ResetChip();
+  ASSERT_EQ(op.messages.size(), 3u);
+  EXPECT_THAT(op.messages[0].text, ::testing::HasSubstr("The port is gone"));
+  for (const auto& m : op.messages) {
+    EXPECT_EQ(m.title, "NG");
+    EXPECT_EQ(m.icon, core::Icon::kError);
+  }
+  EXPECT_THAT(op.messages[1].text, ::testing::HasSubstr("no such device"));
+  EXPECT_EQ(window.output(), Items{"00"});
+
+  kernel->PutBack();
+  op.messages.clear();
+  kernel->input_lines = 0xFD;
+  link.ReceiveByte();
+  EXPECT_TRUE(op.messages.empty());
+  EXPECT_EQ(window.output(), (Items{"00", "FF"}));
+}
 
 }  // namespace
 }  // namespace koriban::faults

@@ -14,29 +14,52 @@
 
 namespace koriban::testing {
 
-// A parallel port behind Linux's ppdev as the kernel presents it: register
-// requests fail until the port is claimed; the control write takes bits 0 to
-// 3 only, but a set bit 5 in it turns the lines to input (and a clear one
-// never turns them back); the control read gives bits 0 to 3 of the driver's
-// copy; the direction request does something only on a tristate port.
+// A parallel port behind Linux's ppdev and parport_pc as the kernel presents
+// it, request by request:
+// - PPEXCL only marks the descriptor; the port is registered at the first
+//   PPCLAIM, and an exclusive registration fails with ENXIO when another
+//   driver (lp) or program has registered on the port, or the port is gone.
+// - PPCLAIM restores the claimant's initial state: the control register
+//   becomes 0x0C (0x1C when the port has an interrupt line), lines as outputs.
+// - Register requests fail with EINVAL until the port is claimed.
+// - The control write takes bits 0 to 3; a set bit 5 in it turns the lines
+//   to input (and a clear one never turns them back). The control read gives
+//   bits 0 to 3 of the driver's copy. The direction request changes the lines
+//   only on a port with the tristate mode.
+// - A removed port (card or dock pulled) keeps the descriptor working: every
+//   register request succeeds, reads give 0 and writes go nowhere; only
+//   PPGETMODES tells, with ENODEV.
 class FakeParport : public port::PpdevDriver {
  public:
   static constexpr int kFd = 3;
 
   // Set up by the test.
-  int open_error = 0;   // errno of open
-  int excl_error = 0;   // errno of PPEXCL
-  int claim_error = 0;  // errno of PPCLAIM
-  int register_error = 0;  // errno of every register request once claimed
+  int open_error = 0;         // errno of open
+  bool other_holder = false;  // lp or another program has registered on the port
+  bool has_irq = false;
   unsigned int modes = PARPORT_MODE_PCSPP | PARPORT_MODE_TRISTATE;
   std::uint8_t input_lines = 0xFF;  // what the data lines show as inputs
 
   // What happened.
   std::vector<std::string> calls;
   int open_fds = 0;
+  bool exclusive = false;
+  bool registered = false;
   bool claimed = false;
+  bool removed = false;
   std::uint8_t data = 0;
   std::uint8_t ctr = 0;  // the driver's copy of the control register
+
+  // The card goes, with the descriptor still open; its device node goes too.
+  void Remove() {
+    removed = true;
+    open_error = ENOENT;
+  }
+  // A port comes back (under the same name) for the next open.
+  void PutBack() {
+    removed = false;
+    open_error = 0;
+  }
 
   bool LinesIn() const { return (ctr & 0x20) != 0 && (modes & PARPORT_MODE_TRISTATE) != 0; }
 
@@ -47,10 +70,12 @@ class FakeParport : public port::PpdevDriver {
     return kFd;
   }
 
+  // Closing releases a claim and unregisters, as the kernel does.
   int Close(int fd) override {
     calls.push_back("close");
     if (fd != kFd || open_fds == 0) return -EBADF;
     --open_fds;
+    claimed = registered = exclusive = false;
     return 0;
   }
 
@@ -58,16 +83,24 @@ class FakeParport : public port::PpdevDriver {
     if (fd != kFd || open_fds == 0) return Log("bad fd", -EBADF);
     switch (request) {
       case PPEXCL:
-        return Log("PPEXCL", -excl_error);
+        if (registered) return Log("PPEXCL", exclusive ? 0 : -EINVAL);
+        exclusive = true;
+        return Log("PPEXCL", 0);
       case PPCLAIM:
-        if (claimed || claim_error != 0) return Log("PPCLAIM", claimed ? -EINVAL : -claim_error);
+        if (claimed) return Log("PPCLAIM", -EINVAL);
+        if (!registered) {
+          if (removed || (other_holder && exclusive)) return Log("PPCLAIM", -ENXIO);
+          registered = true;
+        }
         claimed = true;
+        ctr = has_irq ? 0x1C : 0x0C;
         return Log("PPCLAIM", 0);
       case PPRELEASE:
         if (!claimed) return Log("PPRELEASE", -EINVAL);
         claimed = false;
         return Log("PPRELEASE", 0);
       case PPGETMODES:
+        if (removed) return Log("PPGETMODES", -ENODEV);
         *static_cast<unsigned int*>(arg) = modes;
         return Log("PPGETMODES", 0);
     }
@@ -83,7 +116,10 @@ class FakeParport : public port::PpdevDriver {
     }
     // The kernel: "claim the port first".
     if (!claimed) return Log(name, -EINVAL);
-    if (register_error != 0) return Log(name, -register_error);
+    if (removed) {
+      if (request == PPRDATA || request == PPRCONTROL) byte = 0;
+      return Log(name, 0);
+    }
     switch (request) {
       case PPWDATA: data = byte; break;
       case PPRDATA: byte = LinesIn() ? input_lines : data; break;

@@ -68,7 +68,7 @@ struct PpdevOverFakeKernel {
 };
 
 struct DirectOverFakeIo {
-  std::shared_ptr<testing::FakeDirectIo> io = std::make_shared<testing::FakeDirectIo>();
+  std::shared_ptr<testing::FakeDirectIo> io = std::make_shared<testing::FakeDirectIo>(0xD100);
   DirectPort direct{0xD100, io};
   Port& port() { return direct; }
 };

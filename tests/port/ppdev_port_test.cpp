@@ -8,12 +8,16 @@
 #include <memory>
 
 #include "core/fault.h"
+#include "core/memory_window.h"
+#include "core/recording_operator.h"
 #include "fake_parport.h"
+#include "link/chip_link.h"
 #include "support/temp_folder.h"
 
 namespace koriban::port {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::FakeParport;
@@ -37,30 +41,51 @@ TEST_F(PpdevPortTest, ClaimsExclusivelyBeforeAnyRegisterAccessAndReleasesAtTheEn
   EXPECT_EQ(kernel_->open_fds, 0);
 }
 
-// The busy wait's poll and the strobe pulse as the link writes them: the
-// direction goes through PPDATADIR at the first write and whenever bit 5
-// changes, and the control write carries bits 0 to 3 only.
-TEST_F(PpdevPortTest, DirectionGoesThroughTheDirectionRequestWhenBit5Changes) {
+// The busy wait's poll, a turn of the direction together with the read
+// enable, and the strobe pulse: the direction goes through PPDATADIR at the
+// first write and whenever bit 5 changes, before the control write when the
+// lines turn to input and after it when they turn to output, so that the port
+// never drives the lines while the read enable is still on.
+TEST_F(PpdevPortTest, DirectionGoesThroughTheDirectionRequestInASafeOrder) {
   PpdevPort port("/dev/parport0", kernel_);
-  for (const std::uint8_t v : {0x20, 0x28, 0x20, 0x00, 0xC4, 0xC5, 0x25, 0x04})
+  for (const std::uint8_t v : {0x20, 0x28, 0x20, 0x00, 0x28, 0x00, 0xC4, 0xC5, 0x25, 0x04})
     port.OutB(kControlPort, v);
   EXPECT_THAT(kernel_->CallsStartingWith("PP"),
-              ElementsAre("PPEXCL", "PPCLAIM", "PPGETMODES",                 //
-                          "PPDATADIR 1", "PPWCONTROL 0x00",                  // 0x20
-                          "PPWCONTROL 0x08", "PPWCONTROL 0x00",              // 0x28, 0x20
-                          "PPDATADIR 0", "PPWCONTROL 0x00",                  // 0x00
-                          "PPWCONTROL 0x04", "PPWCONTROL 0x05",              // 0xC4, 0xC5
-                          "PPDATADIR 1", "PPWCONTROL 0x05",                  // 0x25
-                          "PPDATADIR 0", "PPWCONTROL 0x04"));                // 0x04
+              ElementsAre("PPEXCL", "PPCLAIM", "PPGETMODES",     //
+                          "PPDATADIR 1", "PPWCONTROL 0x00",      // 0x20
+                          "PPWCONTROL 0x08", "PPWCONTROL 0x00",  // 0x28, 0x20
+                          "PPWCONTROL 0x00", "PPDATADIR 0",      // 0x00
+                          "PPDATADIR 1", "PPWCONTROL 0x08",      // 0x28: in, then read enable
+                          "PPWCONTROL 0x00", "PPDATADIR 0",      // 0x00: read enable off, then out
+                          "PPWCONTROL 0x04", "PPWCONTROL 0x05",  // 0xC4, 0xC5
+                          "PPDATADIR 1", "PPWCONTROL 0x05",      // 0x25
+                          "PPWCONTROL 0x04", "PPDATADIR 0"));    // 0x04
   EXPECT_FALSE(kernel_->LinesIn());
 }
 
-TEST_F(PpdevPortTest, FirstControlWriteSetsTheDirectionEvenWithBit5Clear) {
-  kernel_->ctr = 0x20;  // left as input by whoever had the port before
-  PpdevPort port("/dev/parport0", kernel_);
-  port.OutB(kControlPort, 0x00);
-  EXPECT_THAT(kernel_->CallsStartingWith("PPDATADIR"), ElementsAre("PPDATADIR 0"));
-  EXPECT_FALSE(kernel_->LinesIn());
+// The claim leaves the control register at 0x0C (0x1C with an interrupt
+// line): strobe clear, read enable set, lines out. A reset as the first
+// access reads that and carries the read enable into every write.
+TEST_F(PpdevPortTest, TheClaimSetsControlTo0x0CAndAFirstResetCarriesItsReadEnable) {
+  for (const bool irq : {false, true}) {
+    SCOPED_TRACE(irq ? "with an interrupt line" : "without");
+    kernel_ = std::make_shared<FakeParport>();
+    kernel_->has_irq = irq;
+    PpdevPort port("/dev/parport0", kernel_);
+    EXPECT_EQ(kernel_->ctr, irq ? 0x1C : 0x0C);
+    EXPECT_FALSE(kernel_->LinesIn());
+    kernel_->calls.clear();
+
+    core::RecordingOperator op;
+    core::MemoryWindow window;
+    link::ChipLink(port, op, window).ResetChip();
+    EXPECT_TRUE(op.messages.empty());
+    EXPECT_THAT(kernel_->calls,
+                ElementsAre("PPGETMODES", "PPWDATA 0x04", "PPRCONTROL", "PPWCONTROL 0x0C", "PPDATADIR 0",
+                            "PPWCONTROL 0x0D", "PPWDATA 0x0C", "PPRCONTROL", "PPWCONTROL 0x0C",
+                            "PPWCONTROL 0x0D"));
+    EXPECT_EQ(kernel_->ctr, irq ? 0x1D : 0x0D);  // the interrupt enable stays as the claim set it
+  }
 }
 
 TEST_F(PpdevPortTest, ControlReadTakesBits0To3FromTheDriverAndTheRestFromTheLastWrite) {
@@ -83,8 +108,7 @@ TEST_F(PpdevPortTest, ReadsTheChipWhileTheLinesAreInputs) {
 struct OpenFailure {
   const char* name;
   int open_error;
-  int excl_error;
-  int claim_error;
+  bool other_holder;
   unsigned int modes;
   std::vector<const char*> says;
 };
@@ -94,8 +118,7 @@ class PpdevOpenFailureTest : public PpdevPortTest, public ::testing::WithParamIn
 TEST_P(PpdevOpenFailureTest, RefusesWithAMessageThatSaysWhatToDoAndLeavesNothingOpen) {
   const OpenFailure& c = GetParam();
   kernel_->open_error = c.open_error;
-  kernel_->excl_error = c.excl_error;
-  kernel_->claim_error = c.claim_error;
+  kernel_->other_holder = c.other_holder;
   kernel_->modes = c.modes;
   try {
     PpdevPort port("/dev/parport0", kernel_);
@@ -113,24 +136,25 @@ constexpr unsigned int kPs2 = PARPORT_MODE_PCSPP | PARPORT_MODE_TRISTATE;
 INSTANTIATE_TEST_SUITE_P(
     Cases, PpdevOpenFailureTest,
     ::testing::Values(
-        OpenFailure{"NoPermission", EACCES, 0, 0, kPs2, {"/dev/parport0", "lp group"}},
-        OpenFailure{"NoDevice", ENOENT, 0, 0, kPs2, {"no such device /dev/parport0", "parport_pc", "ppdev"}},
-        OpenFailure{"LpHoldsThePortAtTheExclusiveRequest", 0, EBUSY, 0, kPs2, {"lp", "modprobe -r lp"}},
-        // Mainline kernels take the exclusive request and refuse at the claim.
-        OpenFailure{"LpHoldsThePortAtTheClaim", 0, 0, ENXIO, kPs2, {"lp", "modprobe -r lp"}},
-        OpenFailure{"NoTristateMode", 0, 0, 0, kSpp, {"/dev/parport0", "bidirectional", "could never be read"}}),
+        OpenFailure{"NoPermission", EACCES, false, kPs2, {"/dev/parport0", "lp group"}},
+        OpenFailure{"NoDevice", ENOENT, false, kPs2, {"no such device /dev/parport0", "parport_pc", "ppdev"}},
+        // The exclusive request is taken; the claim refuses with ENXIO.
+        OpenFailure{"AnotherHoldsThePort", 0, true, kPs2, {"lp", "modprobe -r lp", "a second koriban10"}},
+        OpenFailure{"NoTristateMode", 0, false, kSpp, {"/dev/parport0", "bidirectional", "could never be read"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PpdevPortTest, ARegisterRequestThatFailsIsAFaultNamingTheDeviceAndTheReason) {
+// A removed port keeps every register request working with reads of 0; the
+// check at the start of a transfer is what tells.
+TEST_F(PpdevPortTest, ARemovedPortReadsZeroesAndTheTransferCheckSaysItIsGone) {
   PpdevPort port("/dev/parport0", kernel_);
-  kernel_->register_error = EIO;
-  try {
-    port.InpB(kDataPort);
-    FAIL() << "the read succeeded";
-  } catch (const core::Fault& fault) {
-    EXPECT_THAT(fault.what(), HasSubstr("/dev/parport0"));
-    EXPECT_THAT(fault.what(), HasSubstr(std::strerror(EIO)));
-  }
+  port.BeginTransfer();
+  kernel_->Remove();
+  port.OutB(kControlPort, 0x20);
+  port.OutB(kControlPort, 0x28);
+  EXPECT_EQ(port.InpB(kDataPort), 0);
+  EXPECT_THAT([&] { port.BeginTransfer(); },
+              ::testing::ThrowsMessage<core::Fault>(AllOf(HasSubstr("The port is gone"), HasSubstr("/dev/parport0"))));
+  EXPECT_THAT(kernel_->CallsStartingWith("PPGETMODES"), ElementsAre("PPGETMODES", "PPGETMODES", "PPGETMODES -> 19"));
 }
 
 // The real driver on files that are no parallel port: a missing one, and a

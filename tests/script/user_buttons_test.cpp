@@ -156,23 +156,48 @@ TEST_F(UserButtonsTest, EditsToTheTableCountAtTheNextPress) {
 }
 
 TEST_F(UserButtonsTest, StartUpFaultIsReportedOnceWithThePressMessage) {
+  using StartUp = UserButtons::StartUpTable;
+  std::string nineteen;
+  for (int i = 0; i < 19; ++i) nineteen += "a.txt,A\r\n";
   struct Case {
     const char* name;
-    std::string table;  // empty: no table file
+    std::string table;  // empty: no table file; "/": a folder of that name
+    StartUp found;
     Messages messages;
   };
-  for (const auto& c : {Case{"Good", "a.txt,A\r\n", {}}, Case{"NoComma", "a.txt\r\n", {Ng(kNoCommaMessage)}},
-                        Case{"Missing", "", {Ng("Cannot open \"KORIBAN10.ini\": No such file or directory")}}}) {
+  for (const auto& c : {
+           Case{"Good", "a.txt,A\r\n", StartUp::kRead, {}},
+           Case{"NoComma", "a.txt\r\n", StartUp::kFaulty, {Ng(kNoCommaMessage)}},
+           Case{"Nineteen", nineteen, StartUp::kFaulty, {Ng("\"KORIBAN10.ini\" has more than 18 lines; it holds one line for each of the 18 user buttons")}},
+           Case{"Unreadable", "/", StartUp::kFaulty, {Ng("Cannot open \"KORIBAN10.ini\": Is a directory")}},
+           // No table at all is no fault at start-up: no box, now or later.
+           Case{"Missing", "", StartUp::kMissing, {}},
+       }) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(folder.path() / "KORIBAN10.ini");
-    if (!c.table.empty()) Write("KORIBAN10.ini", c.table);
+    std::filesystem::remove_all(folder.path() / "KORIBAN10.ini");
+    if (c.table == "/") {
+      std::filesystem::create_directory(folder.path() / "KORIBAN10.ini");
+    } else if (!c.table.empty()) {
+      Write("KORIBAN10.ini", c.table);
+    }
     op.messages.clear();
-    EXPECT_EQ(buttons.LoadAtStartUp(), c.messages.empty());
+    EXPECT_EQ(buttons.LoadAtStartUp(), c.found);
     EXPECT_TRUE(op.messages.empty());
     buttons.ReportStartUpFault();
     buttons.ReportStartUpFault();
     EXPECT_EQ(op.messages, c.messages);
   }
+}
+
+TEST_F(UserButtonsTest, MissingTableNoteNamesTheFolderAndAPressStillReportsIt) {
+  std::filesystem::remove(folder.path() / "KORIBAN10.ini");
+  ASSERT_EQ(buttons.LoadAtStartUp(), UserButtons::StartUpTable::kMissing);
+  EXPECT_EQ(buttons.MissingTableNote(), "no KORIBAN10.ini in " + std::filesystem::current_path().string() +
+                                            ": the user buttons keep their default captions");
+  EXPECT_EQ(window.captions().count(10), 0U);
+  // Only the start-up is quiet about it: a press wants the table.
+  EXPECT_FALSE(buttons.CmdSetClick(10));
+  EXPECT_EQ(op.messages, (Messages{Ng("Cannot open \"KORIBAN10.ini\": No such file or directory")}));
 }
 
 }  // namespace

@@ -256,6 +256,36 @@ INSTANTIATE_TEST_SUITE_P(ChangeData, ChangeDataEditTest, ::testing::ValuesIn(kEd
                            return name;
                          });
 
+// A script list holds 32,767 lines: the line after the last of a full one
+// is written nowhere, by Apply or by OK.
+TEST(ChangeDataFullScriptTest, WritesNothingPastTheLastLineItCanHold) {
+  struct Case {
+    const char* line;
+    bool ok;  // OK, or else Apply
+    std::string last;
+    bool open;
+  };
+  const Case cases[] = {
+      {"32768", false, "00", true},
+      {"32768", true, "00", false},
+      {"32767", false, "AA", true},
+      {"32767", true, "AA", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.ok ? " OK" : " Apply"));
+    core::MemoryWindow window;
+    window.AppendInputItems(Lines(32767, "00"));
+    window.SelectInput(32766);
+    ChangeData dialog(window);
+    dialog.show();
+    Type(dialog.Text1(), c.line);
+    c.ok ? Ok(dialog, "AA") : Apply(dialog, "AA");
+    EXPECT_EQ(window.InputCount(), 32767);
+    EXPECT_EQ(window.InputItem(32766), c.last);
+    EXPECT_EQ(dialog.isVisible(), c.open);
+  }
+}
+
 // Keys reach only the active window; focus is checked on the real one.
 TEST(ChangeDataFocusTest, OpensInTheLineFieldAndTabsInOrder) {
   core::MemoryWindow window;

@@ -65,21 +65,34 @@ void ClickFile(FileList* list, const QString& name) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
+// Where a click on a folder lands: scrolled into sight first, as the
+// operator would, and near the start of the name, as deep folders are wider
+// than the list.
+::testing::AssertionResult FolderPoint(DirList* dirs, const QString& path, QPoint& where) {
+  if (QTest::qWaitFor(
+          [&] {
+            const QModelIndex index = dirs->IndexOf(path);
+            if (!index.isValid()) return false;
+            dirs->scrollTo(index);
+            const QRect rect = dirs->visualRect(index);
+            where = QPoint(rect.left() + std::min(rect.width() / 2, 8), rect.center().y());
+            return !rect.isEmpty() && dirs->viewport()->rect().contains(where);
+          },
+          10000)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "not in sight: " << path.toStdString();
+}
+
+void ClickFolder(DirList* dirs, const QString& path) {
+  QPoint where;
+  ASSERT_TRUE(FolderPoint(dirs, path, where));
+  QTest::mouseClick(dirs->viewport(), Qt::LeftButton, Qt::NoModifier, where);
+}
+
 void DoubleClickFolder(DirList* dirs, const QString& path) {
   QPoint where;
-  // Scrolled into sight first, as the operator would, and hit near the
-  // start of the name: deep folders are wider than the list.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        const QModelIndex index = dirs->IndexOf(path);
-        if (!index.isValid()) return false;
-        dirs->scrollTo(index);
-        const QRect rect = dirs->visualRect(index);
-        where = QPoint(rect.left() + std::min(rect.width() / 2, 8), rect.center().y());
-        return !rect.isEmpty() && dirs->viewport()->rect().contains(where);
-      },
-      10000))
-      << path.toStdString();
+  ASSERT_TRUE(FolderPoint(dirs, path, where));
   // A double-click is a click and then the second press.
   QTest::mouseClick(dirs->viewport(), Qt::LeftButton, Qt::NoModifier, where);
   QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, Qt::NoModifier, where);
@@ -224,6 +237,23 @@ TEST_F(FileOpenTest, AFolderOpenedByDoubleClickThenAFileChosenByKeyboard) {
   });
   EXPECT_EQ(flow_.OpenFilePath(), ToLocalPath(work_ + "/sub/c.txt"));
   EXPECT_EQ(window_.input(), std::vector<std::string>{"CD"});
+}
+
+// The focus comes into the file list by Tab: nothing is current there yet,
+// so the first Down picks the first file.
+TEST_F(FileOpenTest, TheFirstDownInTheFileListChoosesTheFirstFile) {
+  Run([&](FileOpen& d) {
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(ShowsFiles(d.File1(), {"a.txt", "b.txt", "empty.txt"}));
+    EXPECT_FALSE(d.File1()->currentIndex().isValid());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.File1());
+    EXPECT_FALSE(d.File1()->currentIndex().isValid());
+    EXPECT_EQ(d.File1()->SelectedName(), "");
+    QTest::keyClick(d.File1(), Qt::Key_Down);
+  });
+  EXPECT_EQ(flow_.OpenFilePath(), ToLocalPath(work_ + "/a.txt"));
 }
 
 TEST_F(FileOpenTest, AFailedLoadShowsTheErrorReport) {
@@ -429,6 +459,55 @@ INSTANTIATE_TEST_SUITE_P(FileSave, FileSaveCaseTest, ::testing::ValuesIn(kSaveCa
                            }
                            return name;
                          });
+
+TEST_F(FileSaveTest, TheFirstDownInTheFileListPicksTheFirstFile) {
+  FileSave& d = Open();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(ShowsFiles(d.File1(), {"a.txt", "b.txt", "empty.txt"}));
+  EXPECT_FALSE(d.File1()->currentIndex().isValid());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), d.File1());
+  EXPECT_FALSE(d.File1()->currentIndex().isValid());
+  QTest::keyClick(d.File1(), Qt::Key_Down);
+  EXPECT_EQ(S(d.FileSaveBox()->text()), "a.txt");
+  QTest::keyClick(d.File1(), Qt::Key_Down);
+  EXPECT_EQ(S(d.FileSaveBox()->text()), "b.txt");
+
+  // Another folder starts again with nothing current.
+  ASSERT_TRUE(d.Dir1()->Open(d.Dir1()->Root(), work_ + "/sub"));
+  ASSERT_TRUE(ShowsFiles(d.File1(), {"c.txt"}));
+  EXPECT_FALSE(d.File1()->currentIndex().isValid());
+  EXPECT_EQ(S(d.File1()->SelectedName()), "");
+  d.close();
+}
+
+// A single click moves the highlight; the folder the file list shows, which
+// Save writes into, stays marked until a double-click opens another.
+TEST_F(FileSaveTest, TheOpenFolderStaysMarkedApartFromTheHighlight) {
+  FileSave& d = Open();
+  DirList* dirs = d.Dir1();
+  ASSERT_TRUE(ShowsFiles(d.File1(), {"a.txt", "b.txt", "empty.txt"}));
+  const QString sub = work_ + "/sub";
+  ClickFolder(dirs, sub);
+  EXPECT_EQ(dirs->currentIndex(), dirs->IndexOf(sub));
+  EXPECT_TRUE(dirs->IsMarkedOpen(dirs->IndexOf(work_)));
+  EXPECT_FALSE(dirs->IsMarkedOpen(dirs->IndexOf(sub)));
+  EXPECT_EQ(S(dirs->Path()), S(work_));
+  EXPECT_EQ(S(d.File1()->Path()), S(work_));
+  QTest::keyClicks(d.FileSaveBox(), "out.txt");
+  d.CmdFileSave()->click();
+  EXPECT_TRUE(QFileInfo::exists(work_ + "/out.txt"));
+  EXPECT_TRUE(Gone());
+
+  FileSave& again = Open();
+  dirs = again.Dir1();
+  DoubleClickFolder(dirs, sub);
+  EXPECT_EQ(S(dirs->Path()), S(sub));
+  EXPECT_TRUE(dirs->IsMarkedOpen(dirs->IndexOf(sub)));
+  EXPECT_FALSE(dirs->IsMarkedOpen(dirs->IndexOf(work_)));
+  again.close();
+}
 
 TEST_F(FileSaveTest, AClickOnTheFileAlreadyPickedCopiesItsNameAgain) {
   FileSave& d = Open();

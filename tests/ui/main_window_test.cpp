@@ -2,11 +2,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "main_window_fixture.h"
 #include "script/user_buttons.h"
 #include "ui/change_data.h"
+#include "ui/menu_bar_label.h"
 #include "ui/wrapping_button.h"
 
 namespace koriban::ui {
@@ -48,10 +51,70 @@ TEST_F(MainWindowTest, StartsWithEmptyListsZeroLinesAndFocusInTheStartField) {
 }
 
 TEST_F(MainWindowTest, ShowsThePortInTheMenuBarCorner) {
-  MainWindow& window = Window();
-  ASSERT_EQ(window.menuBar()->cornerWidget(Qt::TopRightCorner), window.PortLabel());
-  EXPECT_EQ(window.PortLabel()->text(), "port: simulated chip");
-  EXPECT_TRUE(window.PortLabel()->toolTip().contains("--port"));
+  MainWindow& window = ShownWindow();
+  QMenuBar* bar = window.menuBar();
+  MenuBarLabel* label = window.PortLabel();
+  ASSERT_EQ(label->parentWidget(), bar);
+  EXPECT_EQ(label->text().toStdString(), "port: simulated chip");
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_LE(bar->rect().right() - label->geometry().right(), 4) << "at the bar's right end";
+  EXPECT_GT(label->geometry().left(), bar->actionGeometry(window.RplyMenu()->menuAction()).right());
+  EXPECT_TRUE(label->toolTip().contains("port: simulated chip"));
+  EXPECT_TRUE(label->toolTip().contains("--port"));
+}
+
+// A narrow window keeps every menu on the bar and cuts the label short; its
+// tooltip still holds the whole text.
+TEST_F(MainWindowTest, ThePortLabelGivesWayToTheMenus) {
+  MainWindow& window = ShownWindow();
+  QMenuBar* bar = window.menuBar();
+  MenuBarLabel* label = window.PortLabel();
+  const int wide = window.width();
+  const int menus_end = bar->actionGeometry(window.RplyMenu()->menuAction()).right() + 1;
+  auto overflow_shown = [&] {
+    auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+    return extension != nullptr && extension->isVisible();
+  };
+
+  for (const int width : {menus_end + 60, menus_end + 10, menus_end - 5}) {
+    SCOPED_TRACE(width);
+    window.resize(width, window.height());
+    QApplication::processEvents();
+    ASSERT_EQ(bar->width(), width);
+    if (width > menus_end) {
+      EXPECT_FALSE(overflow_shown());
+    }
+    EXPECT_NE(label->text().toStdString(), "port: simulated chip");
+    EXPECT_GE(label->geometry().left(), std::min(menus_end, width));
+    EXPECT_TRUE(label->toolTip().contains("port: simulated chip"));
+  }
+  window.resize(menus_end + 60, window.height());
+  QApplication::processEvents();
+  EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+
+  window.resize(wide, window.height());
+  QApplication::processEvents();
+  EXPECT_EQ(label->text().toStdString(), "port: simulated chip");
+}
+
+// The port's name comes from the command line: shown as typed, never read as
+// markup, in the label and in its tooltip.
+TEST_F(MainWindowTest, ThePortLabelShowsMarkupAsText) {
+  window_ = std::make_unique<MainWindow>(port_, op_, QStringLiteral("ppdev:<b>X</b><img src=\"/dev/zero\">"));
+  MainWindow& window = ShownWindow();
+  MenuBarLabel* label = window.PortLabel();
+  window.resize(1000, window.height());
+  QApplication::processEvents();
+  EXPECT_EQ(label->text().toStdString(), "port: ppdev:<b>X</b><img src=\"/dev/zero\">");
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  const QString tip = label->toolTip();
+  EXPECT_TRUE(tip.contains("ppdev:&lt;b&gt;X&lt;/b&gt;&lt;img src=&quot;/dev/zero&quot;&gt;"))
+      << tip.toStdString();
+  EXPECT_FALSE(tip.contains("<b>")) << tip.toStdString();
+  EXPECT_FALSE(tip.contains("<img")) << tip.toStdString();
+  // Plain text is wider than what markup would leave of it.
+  EXPECT_GT(label->sizeHint().width(), label->fontMetrics().horizontalAdvance("port: ppdev:X"));
 }
 
 // Start-up with a table whose second line has no comma: the first caption is
@@ -73,6 +136,23 @@ TEST_F(MainWindowTest, ReportsABrokenTableOnceAfterTheWindowIsShown) {
   window.show();
   QApplication::processEvents();
   EXPECT_EQ(op_.messages, expected) << "told once only";
+}
+
+// Start-up in a folder without a table (the first start from the menu, in
+// the home folder): no box, the default captions, one line on stderr.
+TEST_F(MainWindowTest, StartsQuietlyWithoutATable) {
+  std::filesystem::remove(std::filesystem::path("KORIBAN10.ini"));
+  ::testing::internal::CaptureStderr();
+  MainWindow& window = ShownWindow();
+  window.hide();
+  window.show();
+  QApplication::processEvents();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(op_.messages.empty());
+  EXPECT_EQ(window.CmdSet(10)->text(), "Usr1");
+  EXPECT_EQ(window.CmdSet(35)->text(), "Usr    18");
+  EXPECT_NE(err.find("koriban10: no KORIBAN10.ini in "), std::string::npos) << err;
+  EXPECT_EQ(err.find("KORIBAN10.ini"), err.rfind("KORIBAN10.ini")) << "said once: " << err;
 }
 
 // The line fields' preview: typed or set, by the same rule, in a script of
@@ -196,6 +276,13 @@ TEST_F(MainWindowTest, ListOperationsKeepTheSelectionAndRefuseBadIndexes) {
   window.ClearInput();
   EXPECT_EQ(window.InputSelected(), -1);
   EXPECT_THROW(window.SelectInput(0), core::Fault);
+
+  // A full script takes no line after its last.
+  LoadLines(std::vector<std::string>(32767, "00"));
+  EXPECT_FALSE(window.ReplaceInput(32767, "no"));
+  EXPECT_TRUE(window.ReplaceInput(32766, "AA"));
+  EXPECT_EQ(window.InputCount(), 32767);
+  EXPECT_EQ(window.InputItem(32766), "AA");
 }
 
 // The six buttons that a run disables, watched through their enable events:
