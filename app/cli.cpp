@@ -12,6 +12,7 @@
 #include "core/received_data_file.h"
 #include "link/chip_link.h"
 #include "link/hex_text.h"
+#include "port/port_choice.h"
 #include "script/command_table.h"
 #include "script/script_loader.h"
 #include "script/script_runner.h"
@@ -349,11 +350,22 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
   return kExitOk;
 }
 
+// One line a port: the --port text, a tab, what it is.
+int Ports(const std::vector<std::string>& command, std::ostream& out, std::ostream& err) {
+  if (command.size() != 1) throw UsageError("ports takes no arguments");
+  const port::AvailablePorts available = port::ListAvailablePorts(*port::SystemFtdiDriver());
+  for (const auto& p : available.ports) out << p.port_text << '\t' << p.description << '\n';
+  out.flush();
+  if (!available.usb_error.empty()) err << "koriban10: " << available.usb_error << '\n';
+  return kExitOk;
+}
+
 int RunCounted(const std::vector<std::string>& command, port::Port& port, core::Operator& op,
                std::ostream& out, std::ostream& err, int input_fd) {
   const std::string& name = command[0];
 
   if (name == "run") return Run(command, port, op, out, err, input_fd);
+  if (name == "ports") return Ports(command, out, err);
 
   core::MemoryWindow window;
   link::ChipLink link(port, op, window);
@@ -470,11 +482,13 @@ std::string Usage() {
       "  volume INDEX          volume step, 0 (0.00dB) to 7 (-21.00dB)\n"
       "  cue-rew INDEX         cue speed 0 to 5, rewind speed 8 to 13\n"
       "  replay INDEX          replay phrase 1 to 18\n"
+      "  ports                 list the ports on this machine, each with its --port text\n"
       "\n"
       "Options:\n"
       "  --port PORT    auto (default: ppdev when /dev/parport0 exists, else sim),\n"
       "                 ppdev[:DEVICE], direct[:BASE] (x86 port I/O, BASE 0x378),\n"
-      "                 sim (the simulated chip)\n"
+      "                 ftdi[:SELECTOR] (an FT232H or FT2232H on USB; SELECTOR is a\n"
+      "                 serial number, s:SERIAL or d:BUS/DEV), sim (the simulated chip)\n"
       "  --trace FILE   record every register access and message in FILE;\n"
       "                 a name ending in .vcd gives a Value Change Dump\n"
       "  -h, --help     show this text\n"

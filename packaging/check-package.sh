@@ -81,6 +81,7 @@ expect_file "$desktop"
 expect_file usr/share/icons/hicolor/scalable/apps/koriban10.svg
 expect_file usr/share/man/man1/koriban10.1.gz
 doc=usr/share/doc/koriban10
+expect_file usr/lib/udev/rules.d/60-koriban10-ftdi.rules
 for guide in operator-guide.md ports.md; do
   if [ -f "$here/docs/$guide" ]; then
     expect_file "$doc/$guide"
@@ -184,6 +185,10 @@ for qt in libqt6core6 libqt6gui6 libqt6widgets6; do
     fail "Depends does not name $qt"
   fi
 done
+
+# The ftdi port's library.
+re=", libftdi1-2( \([^)]*\))?,"
+if [[ ", $depends," =~ $re ]]; then pass "depends on libftdi1-2"; else fail "Depends does not name libftdi1-2"; fi
 
 # --- the manual page --------------------------------------------------------
 page=$root/usr/share/man/man1/koriban10.1.gz

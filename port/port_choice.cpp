@@ -1,9 +1,12 @@
 #include "port/port_choice.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include "core/fault.h"
+#include "port/ftdi_port.h"
 #include "port/ppdev_port.h"
 #include "port/register_address.h"
 #include "port/simulated_chip.h"
@@ -32,12 +35,19 @@ PortChoice ParsePortChoice(std::string_view text) {
                                     "' (hex as 0x378 or decimal as 888, from 0x100 to 0xFFFD)");
       choice.base = *base;
     }
+  } else if (name == "ftdi") {
+    choice.kind = PortChoice::Kind::kFtdi;
+    const auto selector = ParseFtdiSelector(argument);
+    if (!selector || (has_argument && argument.empty()))
+      throw std::invalid_argument("--port ftdi: bad device '" + std::string(argument) +
+                                  "' (a serial number, s:SERIAL or d:BUS/DEV)");
+    choice.device = selector->Text();
   } else if (name == "sim" || name == "auto") {
     choice.kind = name == "sim" ? PortChoice::Kind::kSim : PortChoice::Kind::kAuto;
     if (has_argument) throw std::invalid_argument("--port " + std::string(name) + " takes no argument");
   } else {
     throw std::invalid_argument("--port: unknown port '" + std::string(text) +
-                                "' (ppdev[:DEVICE], direct[:BASE], sim or auto)");
+                                "' (ppdev[:DEVICE], direct[:BASE], ftdi[:SELECTOR], sim or auto)");
   }
   return choice;
 }
@@ -62,6 +72,9 @@ std::string DescribePort(const PortChoice& choice) {
       return "direct I/O at " + Hex(choice.base, 3);
     case PortChoice::Kind::kSim:
       return "simulated chip";
+    case PortChoice::Kind::kFtdi:
+      if (choice.device.empty()) return "FTDI USB (FT232H or FT2232H)";
+      return "FTDI USB " + choice.device;
     case PortChoice::Kind::kAuto:
       break;
   }
@@ -78,12 +91,43 @@ std::unique_ptr<LazyPort> OpenPort(const PortChoice& choice, const DeviceExists&
     case PortChoice::Kind::kDirect:
       opener = [base = resolved.base] { return std::make_unique<DirectPort>(base); };
       break;
+    case PortChoice::Kind::kFtdi:
+      opener = [selector = *ParseFtdiSelector(resolved.device)] { return std::make_unique<FtdiPort>(selector); };
+      break;
     case PortChoice::Kind::kSim:
     case PortChoice::Kind::kAuto:
       opener = [] { return std::make_unique<SimulatedChip>(); };
       break;
   }
   return std::make_unique<LazyPort>(std::move(opener), DescribePort(resolved));
+}
+
+AvailablePorts ListAvailablePorts(FtdiDriver& usb, const std::string& dev_folder) {
+  AvailablePorts available;
+  std::vector<std::string> parports;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(dev_folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("parport", 0) == 0) parports.push_back(it->path().string());
+  }
+  // parport2 before parport10.
+  std::sort(parports.begin(), parports.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  for (const auto& device : parports)
+    available.ports.push_back({"ppdev:" + device, "parallel port " + device});
+
+  try {
+    for (const auto& device : usb.List()) {
+      std::string description = DescribeDevice(device);
+      if (!device.serial_readable) description += " (serial number unreadable: no permission)";
+      available.ports.push_back({PortTextFor(device), description});
+    }
+  } catch (const core::Fault& fault) {
+    available.usb_error = fault.what();
+  }
+  available.ports.push_back({"sim", "simulated chip"});
+  return available;
 }
 
 }  // namespace koriban::port

@@ -13,7 +13,7 @@ build=${KORIBAN10_BUILD_DIR:-$here/build}
 mode=${1:-}
 [ $# -gt 0 ] && shift
 
-packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libftdi1-dev)
 # The Debian package: dpkg-shlibdeps computes its dependencies, rsvg-convert
 # draws its bitmap icons, lintian checks it.
 packages+=(dpkg-dev librsvg2-bin lintian)

@@ -113,6 +113,16 @@ check "trace that is a FIFO with no reader" 1 timeout 10 "$bin" --port sim --tra
 check "output that is a FIFO" 1 timeout 10 "$bin" --port sim run --output fifo s.txt
 check "a name with a line feed" 1 "$bin" --port sim run "$(printf 'no\nsuch')"
 [ "$(grep -c . err.txt)" = 2 ] || { echo "FAIL: the name split the message"; cat err.txt; failures=$((failures + 1)); }
+# The USB port, on a machine with no FTDI device plugged in.
+if ! grep -qs '^0403$' /sys/bus/usb/devices/*/idVendor; then
+  check "ftdi with no device" 1 "$bin" --port ftdi send A5
+  grep -q 'No FTDI USB device found.*0403:6014.*0403:6010' err.txt ||
+    { echo "FAIL: no word of the device looked for"; cat err.txt; failures=$((failures + 1)); }
+fi
+check "bad ftdi selector" 2 "$bin" --port ftdi:d:1 send 00
+check "ports" 0 "$bin" ports
+[ "$(tail -n 1 out.txt)" = "$(printf 'sim\tsimulated chip')" ] ||
+  { echo "FAIL: ports does not end with the simulated chip"; cat out.txt; failures=$((failures + 1)); }
 
 [ "$failures" = 0 ] && echo "all command-line checks passed"
 exit "$failures"

@@ -9,8 +9,10 @@
 
 #include "core/fault.h"
 #include "fake_direct_io.h"
+#include "fake_mpsse_driver.h"
 #include "fake_parport.h"
 #include "port/direct_port.h"
+#include "port/ftdi_port.h"
 #include "port/lazy_port.h"
 #include "port/ppdev_port.h"
 #include "port/simulated_chip.h"
@@ -71,6 +73,13 @@ struct DirectOverFakeIo {
   Port& port() { return direct; }
 };
 
+struct FtdiOverFakeEngine {
+  SimulatedChip board;
+  std::shared_ptr<testing::FakeMpsseDriver> usb = std::make_shared<testing::FakeMpsseDriver>(board);
+  FtdiPort ftdi{{}, usb};
+  Port& port() { return ftdi; }
+};
+
 struct LazyOverSim {
   LazyPort lazy{[] { return std::make_unique<SimulatedChip>(); }, "simulated chip"};
   Port& port() { return lazy; }
@@ -90,11 +99,13 @@ struct BackendName {
     if (std::is_same_v<T, TraceOverRecording>) return "TracePort";
     if (std::is_same_v<T, PpdevOverFakeKernel>) return "PpdevPort";
     if (std::is_same_v<T, DirectOverFakeIo>) return "DirectPort";
+    if (std::is_same_v<T, FtdiOverFakeEngine>) return "FtdiPort";
     return "LazyPort";
   }
 };
 
-using Backends = ::testing::Types<Sim, TraceOverRecording, PpdevOverFakeKernel, DirectOverFakeIo, LazyOverSim>;
+using Backends = ::testing::Types<Sim, TraceOverRecording, PpdevOverFakeKernel, DirectOverFakeIo,
+                                  FtdiOverFakeEngine, LazyOverSim>;
 TYPED_TEST_SUITE(PortContract, Backends, BackendName);
 
 TYPED_TEST(PortContract, ControlRegisterReadsBackEveryValueWritten) {

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/memory_window.h"
 #include "core/recording_operator.h"
+#include "fake_mpsse_driver.h"
 #include "link/chip_link.h"
+#include "port/ftdi_port.h"
 
 namespace koriban::port {
 namespace {
@@ -15,40 +18,67 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The chip behind the real link, as the program drives it.
-class SimulatedChipTest : public ::testing::Test {
+// The chip on the port's registers, as the program drives it.
+struct OnTheRegisters {
+  SimulatedChip chip;
+  Port& port() { return chip; }
+};
+
+// The same chip on an FTDI chip's pins, reached through USB commands: a
+// wrong bit, a wrong inversion or a write sent after the read it should come
+// before shows up here as a wrong byte.
+struct ThroughFtdi {
+  SimulatedChip chip;
+  std::shared_ptr<testing::FakeMpsseDriver> usb = std::make_shared<testing::FakeMpsseDriver>(chip);
+  FtdiPort ftdi{{}, usb};
+  Port& port() { return ftdi; }
+};
+
+template <typename Wiring>
+class ChipRoundTrip : public ::testing::Test {
  protected:
   void Send(std::initializer_list<std::uint8_t> bytes) {
     for (const auto b : bytes) link_.SendByte(b);
   }
-  SimulatedChip chip_;
+  Wiring wiring_;
+  SimulatedChip& chip_ = wiring_.chip;
   core::RecordingOperator op_;
   core::MemoryWindow window_;
-  link::ChipLink link_{chip_, op_, window_};
+  link::ChipLink link_{wiring_.port(), op_, window_};
 };
 
-TEST_F(SimulatedChipTest, SentBytesArriveWholeAndEveryTransferWaitsOutTheBusyPolls) {
+struct WiringName {
+  template <typename T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, ThroughFtdi> ? "ThroughFtdi" : "OnTheRegisters";
+  }
+};
+
+using Wirings = ::testing::Types<OnTheRegisters, ThroughFtdi>;
+TYPED_TEST_SUITE(ChipRoundTrip, Wirings, WiringName);
+
+TYPED_TEST(ChipRoundTrip, SentBytesArriveWholeAndEveryTransferWaitsOutTheBusyPolls) {
   const std::vector<std::uint8_t> sent = {0xA5, 0x5A, 0x00, 0x81, 0x7E, 0x01, 0x80};
-  for (const auto b : sent) link_.SendByte(b);
-  EXPECT_EQ(chip_.bytes_taken(), sent);
+  for (const auto b : sent) this->link_.SendByte(b);
+  EXPECT_EQ(this->chip_.bytes_taken(), sent);
   // The first send finds the chip idle; each later one polls past its busy.
-  EXPECT_EQ(chip_.busy_reads(), SimulatedChip::kBusyPolls * static_cast<int>(sent.size() - 1));
-  EXPECT_THAT(op_.messages, IsEmpty());
+  EXPECT_EQ(this->chip_.busy_reads(), SimulatedChip::kBusyPolls * static_cast<int>(sent.size() - 1));
+  EXPECT_THAT(this->op_.messages, IsEmpty());
 }
 
-TEST_F(SimulatedChipTest, KeepsABoundedRecordOfTheBytesItTook) {
+TYPED_TEST(ChipRoundTrip, KeepsABoundedRecordOfTheBytesItTook) {
   // A window left running on the simulated chip must not grow without end.
   const std::size_t sent = 2 * SimulatedChip::kBytesKept + 1;
-  for (std::size_t i = 0; i < sent; ++i) link_.SendByte(static_cast<std::uint8_t>(i));
-  EXPECT_EQ(chip_.bytes_taken_count(), sent);
-  ASSERT_LE(chip_.bytes_taken().size(), 2 * SimulatedChip::kBytesKept);
-  ASSERT_GE(chip_.bytes_taken().size(), SimulatedChip::kBytesKept);
-  EXPECT_EQ(chip_.bytes_taken().back(), static_cast<std::uint8_t>(sent - 1));
-  EXPECT_EQ(chip_.bytes_taken().front(),
-            static_cast<std::uint8_t>(sent - chip_.bytes_taken().size()));
+  for (std::size_t i = 0; i < sent; ++i) this->link_.SendByte(static_cast<std::uint8_t>(i));
+  EXPECT_EQ(this->chip_.bytes_taken_count(), sent);
+  ASSERT_LE(this->chip_.bytes_taken().size(), 2 * SimulatedChip::kBytesKept);
+  ASSERT_GE(this->chip_.bytes_taken().size(), SimulatedChip::kBytesKept);
+  EXPECT_EQ(this->chip_.bytes_taken().back(), static_cast<std::uint8_t>(sent - 1));
+  EXPECT_EQ(this->chip_.bytes_taken().front(),
+            static_cast<std::uint8_t>(sent - this->chip_.bytes_taken().size()));
 }
 
-TEST_F(SimulatedChipTest, CommandsChangeTheState) {
+TYPED_TEST(ChipRoundTrip, CommandsChangeTheState) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -68,44 +98,53 @@ TEST_F(SimulatedChipTest, CommandsChangeTheState) {
       {"unknown byte ignored", {0x99, 0x28, 0x02}, {.volume = 2}},
   };
   for (const auto& c : cases) {
-    SimulatedChip chip;
+    TypeParam wiring;
     core::RecordingOperator op;
     core::MemoryWindow window;
-    link::ChipLink link(chip, op, window);
+    link::ChipLink link(wiring.port(), op, window);
     for (const auto b : c.bytes) link.SendByte(b);
-    EXPECT_EQ(chip.state(), c.state) << c.name;
+    EXPECT_EQ(wiring.chip.state(), c.state) << c.name;
   }
 }
 
-TEST_F(SimulatedChipTest, StatusAnswerArrivesInTheReceivedList) {
-  Send({0x24, 0x05, 0x28, 0x03, 0x23, 0x3A});
-  link_.SendByte(0xFF);
-  link_.ReceiveByte();
+TYPED_TEST(ChipRoundTrip, StatusAnswerArrivesInTheReceivedList) {
+  this->Send({0x24, 0x05, 0x28, 0x03, 0x23, 0x3A});
+  this->link_.SendByte(0xFF);
+  this->link_.ReceiveByte();
   // playing, rewind, volume 3
-  EXPECT_THAT(window_.output(), ElementsAre("39"));
-  Send({0x41, 0x80, 0xFF});
-  link_.ReceiveByte();
+  EXPECT_THAT(this->window_.output(), ElementsAre("39"));
+  this->Send({0x41, 0x80, 0xFF});
+  this->link_.ReceiveByte();
   // powered down (which stops), rewind, volume 3
-  EXPECT_THAT(window_.output(), ElementsAre("39", "3C"));
-  EXPECT_THAT(op_.messages, IsEmpty());
+  EXPECT_THAT(this->window_.output(), ElementsAre("39", "3C"));
+  EXPECT_THAT(this->op_.messages, IsEmpty());
 }
 
-TEST_F(SimulatedChipTest, AReadWithNoAnswerGivesFFAndHandsTheChipAZero) {
-  link_.ReceiveByte();
-  Send({0x28});
-  link_.ReceiveByte();  // the zero becomes the volume command's argument
-  EXPECT_THAT(window_.output(), ElementsAre("FF", "FF"));
-  EXPECT_THAT(chip_.bytes_taken(), ElementsAre(0x00, 0x28, 0x00));
-  EXPECT_EQ(chip_.state().volume, 0);
+TYPED_TEST(ChipRoundTrip, AReadWithNoAnswerGivesFFAndHandsTheChipAZero) {
+  this->link_.ReceiveByte();
+  this->Send({0x28});
+  this->link_.ReceiveByte();  // the zero becomes the volume command's argument
+  EXPECT_THAT(this->window_.output(), ElementsAre("FF", "FF"));
+  EXPECT_THAT(this->chip_.bytes_taken(), ElementsAre(0x00, 0x28, 0x00));
+  EXPECT_EQ(this->chip_.state().volume, 0);
 }
 
-TEST_F(SimulatedChipTest, ResetClearsTheStateAndAQueuedAnswer) {
-  Send({0x24, 0x05, 0x28, 0x04, 0xFF});
-  link_.ResetChip();
-  EXPECT_EQ(chip_.state(), ChipState{});
-  link_.ReceiveByte();
-  EXPECT_THAT(window_.output(), ElementsAre("FF"));
+TYPED_TEST(ChipRoundTrip, ResetClearsTheStateAndAQueuedAnswer) {
+  this->Send({0x24, 0x05, 0x28, 0x04, 0xFF});
+  this->link_.ResetChip();
+  EXPECT_EQ(this->chip_.state(), ChipState{});
+  this->link_.ReceiveByte();
+  EXPECT_THAT(this->window_.output(), ElementsAre("FF"));
 }
+
+// The board's latch and read-back on the registers themselves.
+class SimulatedChipTest : public ::testing::Test {
+ protected:
+  SimulatedChip chip_;
+  core::RecordingOperator op_;
+  core::MemoryWindow window_;
+  link::ChipLink link_{chip_, op_, window_};
+};
 
 // Raw register writes, as a faulty link would make them.
 TEST_F(SimulatedChipTest, DataWritesWithoutAStrobeChangeNothingTheChipSees) {
