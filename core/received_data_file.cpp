@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/fault.h"
+#include "core/file_kind.h"
 #include "core/printable_name.h"
 
 namespace koriban::core {
@@ -43,14 +44,6 @@ int WriteAll(int fd, const std::string& text) {
   return 0;
 }
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return std::strerror(EISDIR);
-  if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
-  return "it is not a regular file";
-}
-
 // Writes over the file itself, so that its other hard links, its owner and
 // its group stay as they are. The old text is only cut off once the new one
 // is written.
@@ -64,7 +57,7 @@ void WriteInPlace(const std::string& shown, const std::string& path, const std::
   } else if (!S_ISREG(info.st_mode)) {
     // Swapped for something else since it was looked at.
     ::close(fd);
-    Fail(shown, KindOf(info.st_mode));
+    Fail(shown, core::RefusedKind(info.st_mode, "a regular file"));
   }
   if (error == 0) error = WriteAll(fd, text);
   if (error == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
@@ -162,7 +155,7 @@ void ReplaceFile(const std::string& path_in, const std::string& text) {
   }
   // Only a regular file holds received data; a device would take the bytes
   // as a command, and a FIFO would wait for a reader.
-  if (!S_ISREG(old.st_mode)) Fail(path_in, KindOf(old.st_mode));
+  if (!S_ISREG(old.st_mode)) Fail(path_in, core::RefusedKind(old.st_mode, "a regular file"));
   // Asked with the effective ids, as the open would check them: a read-only
   // file stays read-only for the user, and root keeps root's rights.
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) Fail(path_in, errno);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/fault.h"
+#include "core/file_kind.h"
 #include "core/printable_name.h"
 #include "port/text_trace_writer.h"
 #include "port/vcd_trace_writer.h"
@@ -21,12 +22,7 @@ namespace {
   throw core::Fault("Cannot write the trace file " + core::PrintableName(path) + ": " + reason + ".");
 }
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return std::strerror(EISDIR);
-  if (S_ISSOCK(mode)) return "it is a socket, not a regular file or a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file or a FIFO";
-  return "it is not a regular file or a FIFO";
-}
+constexpr std::string_view kTraceable = "a regular file or a FIFO";
 
 bool Traceable(mode_t mode) { return S_ISREG(mode) || S_ISFIFO(mode); }
 
@@ -37,7 +33,9 @@ TraceFile::TraceFile(const std::string& path) : path_(path) {
   if (path.find('\0') != std::string::npos) FailOpen(path, std::strerror(ENOENT));
   struct stat info {};
   // A device is not even opened: opening some (a tape, a modem) does things.
-  if (::stat(path.c_str(), &info) == 0 && !Traceable(info.st_mode)) FailOpen(path, KindOf(info.st_mode));
+  if (::stat(path.c_str(), &info) == 0 && !Traceable(info.st_mode)) {
+    FailOpen(path, core::RefusedKind(info.st_mode, kTraceable));
+  }
 
   // Without blocking, so that a FIFO with no reader fails at once (ENXIO)
   // instead of waiting for one; and without O_TRUNC, as the contents stay
@@ -62,7 +60,7 @@ TraceFile::TraceFile(const std::string& path) : path_(path) {
     FailOpen(path, reason);
   };
   if (::fstat(fd_, &info) != 0) fail(std::strerror(errno));
-  if (!Traceable(info.st_mode)) fail(KindOf(info.st_mode));
+  if (!Traceable(info.st_mode)) fail(core::RefusedKind(info.st_mode, kTraceable));
   regular_ = S_ISREG(info.st_mode);
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {

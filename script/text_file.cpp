@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/fault.h"
+#include "core/file_kind.h"
 #include "core/printable_name.h"
 #include "core/utf8.h"
 
@@ -211,14 +212,6 @@ std::vector<std::string> DecodeLines(std::string_view bytes, std::size_t chars_p
   throw core::Fault("Cannot read " + core::PrintableName(path) + ": " + reason);
 }
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return std::strerror(EISDIR);
-  if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
-  return "it is not a regular file";
-}
-
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -297,7 +290,7 @@ TextLines ReadTextFileLines(const std::string& path, std::size_t max_lines, std:
 
   struct stat info {};
   if (::fstat(fd, &info) != 0) FailRead(path, std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) FailOpen(path, KindOf(info.st_mode));
+  if (!S_ISREG(info.st_mode)) FailOpen(path, core::RefusedKind(info.st_mode, "a regular file"));
   return ReadTextLinesFrom(fd, path, max_lines, chars_per_line, max_bytes);
 }
 
