@@ -285,15 +285,7 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
   // file that cannot be read stops the run before it starts.
   std::optional<std::vector<std::string>> expected;
   if (run.expect) {
-    try {
-      expected = ReadExpected(*run.expect, input_fd);
-    } catch (const core::Fault& fault) {
-      core::ShowErrorReport(op, fault.what());
-      return kExitReported;
-    } catch (const std::bad_alloc&) {
-      core::ShowErrorReport(op, core::kOutOfMemory);
-      return kExitReported;
-    }
+    if (!core::Trapped(op, [&] { expected = ReadExpected(*run.expect, input_fd); })) return kExitReported;
   }
 
   if (run.user) {
@@ -302,7 +294,7 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
     if (!buttons.CmdSetClick(*run.user)) return kExitReported;
   } else {
     // As the File Open button does it.
-    try {
+    const bool loaded = core::Trapped(op, [&] {
       loader.PrepareLoad(window);
       if (*run.script == kStandardStream) {
         loader.LoadScriptFile(input_fd, kStandardInputName, window);
@@ -310,13 +302,8 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
         loader.LoadScriptFile(*run.script, window);
       }
       script::ScriptLoader::FinishLoad(window);
-    } catch (const core::Fault& fault) {
-      core::ShowErrorReport(op, fault.what());
-      return kExitReported;
-    } catch (const std::bad_alloc&) {
-      core::ShowErrorReport(op, core::kOutOfMemory);
-      return kExitReported;
-    }
+    });
+    if (!loaded) return kExitReported;
   }
   if (run.start) window.SetStartLineText(*run.start);
   if (run.stop) window.SetBreakLineText(*run.stop);
@@ -330,15 +317,8 @@ int Run(const std::vector<std::string>& command, port::Port& port, core::Operato
     PrintReceived(window, out);
   }
   if (run.output && *run.output != kStandardStream) {
-    try {
-      core::ReplaceFile(*run.output, core::ReceivedDataText(window));
-    } catch (const core::Fault& fault) {
-      core::ShowErrorReport(op, fault.what());
-      return kExitReported;
-    } catch (const std::bad_alloc&) {
-      core::ShowErrorReport(op, core::kOutOfMemory);
-      return kExitReported;
-    }
+    const bool saved = core::Trapped(op, [&] { core::ReplaceFile(*run.output, core::ReceivedDataText(window)); });
+    if (!saved) return kExitReported;
   }
   const std::string reason = RefusalReason(outcome, window);
   if (!reason.empty()) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <new>
 #include <string_view>
 
+#include "core/fault.h"
 #include "core/operator.h"
 
 namespace koriban::core {
@@ -17,5 +19,20 @@ void ShowErrorReport(Operator& op, std::string_view description);
 // program can say so and go on.
 inline constexpr std::string_view kOutOfMemory =
     "Out of memory: the operation was stopped. Close other programs, or use a smaller file.";
+
+// Runs step inside one error trap: a Fault or running out of memory shows
+// the error report. Returns whether the step ran to its end.
+template <typename Step>
+bool Trapped(Operator& op, Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (const Fault& fault) {
+    ShowErrorReport(op, fault.what());
+  } catch (const std::bad_alloc&) {
+    ShowErrorReport(op, kOutOfMemory);
+  }
+  return false;
+}
 
 }  // namespace koriban::core
