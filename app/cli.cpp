@@ -103,7 +103,7 @@ void RefuseOptionsAfterCommand(const std::vector<std::string>& args, std::size_t
   if (first.empty()) return;
   before.insert(before.begin(), "koriban10");
   throw UsageError(first + " comes after the command " + args[command_at] +
-                   ": options go before the command, as in\n  " + Joined(before) + " " + Joined(after));
+                   ": options go before the command, as in: " + Joined(before) + " " + Joined(after));
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }

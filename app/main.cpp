@@ -34,7 +34,9 @@ namespace {
 using namespace koriban;
 
 int UsageFailure(const std::string& why) {
-  std::cerr << "koriban10: " << core::EscapeControls(why) << "\n\n" << app::Usage();
+  // A bench script's log wants the reason, not forty lines of usage.
+  std::cerr << "koriban10: " << core::EscapeControls(why) << "\n"
+            << "Try 'koriban10 --help' for more information.\n";
   return app::kExitUsage;
 }
 
@@ -135,7 +137,8 @@ int main(int argc, char** argv) {
     tracing = std::make_unique<port::TracingOperator>(console, *trace);
     op = tracing.get();
   }
-  std::cerr << "port: " << core::EscapeControls(lazy->Description()) << '\n';
+  // "ports" uses no port: naming one would only confuse its listing.
+  if (options.command.front() != "ports") std::cerr << "port: " << core::EscapeControls(lazy->Description()) << '\n';
   int status = app::kExitOk;
   try {
     status = app::RunCommand(options.command, *port, *op, std::cout, std::cerr);

@@ -52,6 +52,22 @@ std::string EscapeControls(std::string_view text) {
   return out;
 }
 
+std::string EscapeControlsKeepingLines(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size());
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    if (end < text.size() && piece.ends_with('\r')) piece.remove_suffix(1);
+    lines += EscapeControls(piece);
+    if (end < text.size()) lines += '\n';
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string PrintableName(std::string_view name) { return "\"" + EscapeControls(name) + "\""; }
 
 }  // namespace koriban::core

@@ -14,6 +14,10 @@ namespace koriban::core {
 // Everything else, non-ASCII letters included, is kept.
 std::string EscapeControls(std::string_view text);
 
+// EscapeControls for a text of several lines, as a terminal shows it: its
+// line breaks (LF or CR LF) stay line feeds; every other control is escaped.
+std::string EscapeControlsKeepingLines(std::string_view text);
+
 // EscapeControls in double quotes: "name".
 std::string PrintableName(std::string_view name);
 

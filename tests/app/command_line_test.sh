@@ -62,6 +62,9 @@ if [ -e g.log ] && grep -q '^out 0x378 ' g.log; then fail "send GG wrote the dat
 
 check "an option after the command" 2 "$bin" status --port sim
 grep -q 'options go before the command' err.txt || fail "no word of where options go"
+# A usage error is its reason and a pointer to --help: two lines a log can take.
+[ "$(wc -l <err.txt)" = 2 ] && grep -qx "Try 'koriban10 --help' for more information." err.txt ||
+  fail "a usage error is not two lines: $(cat err.txt)"
 grep -q 'koriban10 --port sim status' err.txt || fail "the line is not put right"
 
 printf '40\r\n' >s1.txt
