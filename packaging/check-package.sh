@@ -94,8 +94,12 @@ done
 [ ! -e "$root/$doc/README.md" ] || fail "/$doc/README.md is the developers' README"
 expect_file "$doc/copyright"
 expect_file "$doc/changelog.Debian.gz"
-# The bench folder, whole.
-for example in "$here"/examples/*; do
+# The bench folder, whole: every file of it that the project holds (in a
+# checkout, what git tracks; files left there by trying it do not count).
+if examples=$(git -C "$here" ls-files examples 2>/dev/null) && [ -n "$examples" ]; then :; else
+  examples=$(cd "$here" && ls -d examples/*)
+fi
+for example in $examples; do
   expect_file "$doc/examples/$(basename "$example")"
 done
 
