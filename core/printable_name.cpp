@@ -68,6 +68,13 @@ std::string EscapeControlsKeepingLines(std::string_view text) {
   return lines;
 }
 
-std::string PrintableName(std::string_view name) { return "\"" + EscapeControls(name) + "\""; }
+std::string PrintableName(std::string_view name) {
+  // Built by appending: GCC 12 mistakes "\"" + text for an overlapping copy
+  // in Release builds (-Wrestrict).
+  std::string quoted = "\"";
+  quoted += EscapeControls(name);
+  quoted += '"';
+  return quoted;
+}
 
 }  // namespace koriban::core
