@@ -11,13 +11,11 @@ namespace koriban::script {
 
 namespace {
 
-// A file line as the list stores it: its first two characters, counted as
-// characters and not bytes, filled up with blanks when the line is shorter.
-std::string ScriptItem(std::string_view line) {
-  const std::string_view head = core::FirstChars(line, 2);
-  std::string item(head);
-  for (std::size_t n = core::CharCount(head); n < 2; ++n) item += ' ';
-  return item;
+// A line as the list stores it: the reader gave its first two characters
+// (counted as characters, not bytes); a shorter line is filled up with
+// blanks.
+void PadScriptItem(std::string& line) {
+  for (std::size_t n = core::CharCount(line); n < 2; ++n) line += ' ';
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ void ScriptLoader::LoadScriptFile(int fd, const std::string& name, core::WindowO
 }
 
 void ScriptLoader::StoreLines(TextLines read, const std::string& path, core::WindowOps& window) {
-  for (auto& line : read.lines) line = ScriptItem(line);
+  for (auto& line : read.lines) PadScriptItem(line);
 
   // One call for the whole script, so that the window fills its list once.
   window.AppendInputItems(read.lines);

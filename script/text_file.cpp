@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "core/fault.h"
@@ -131,11 +132,13 @@ class Converter {
   iconv_t cd_;
 };
 
-// The lines of raw bytes, as views into them. Neither UTF-8 nor CP932 uses
-// the bytes CR and LF inside a character, so lines can be split before they
-// are decoded.
-std::vector<std::string_view> SplitLineViews(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Walks the lines of raw bytes, at most max_lines of them, handing each to
+// take as a view; returns whether a byte of a line after those follows.
+// Neither UTF-8 nor CP932 uses the bytes CR and LF inside a character, so
+// lines can be split before they are decoded.
+template <typename Take>
+bool ForEachLine(std::string_view text, std::size_t max_lines, Take&& take) {
+  std::size_t count = 0;
   std::size_t start = 0;
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -145,12 +148,16 @@ std::vector<std::string_view> SplitLineViews(std::string_view text) {
       ++i;
       continue;
     }
-    lines.push_back(text.substr(start, i - start));
+    if (count == max_lines) return true;
+    take(text.substr(start, i - start));
+    ++count;
     if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
     start = ++i;
   }
-  if (start < n) lines.push_back(text.substr(start));
-  return lines;
+  if (start == n) return false;
+  if (count == max_lines) return true;
+  take(text.substr(start));
+  return false;
 }
 
 // Turns the lines of one file into UTF-8, the encoding chosen once for the
@@ -165,24 +172,16 @@ class LineDecoder {
 
   // The line decoded; with chars above 0 only its first chars characters.
   std::string Decode(std::string_view line, std::size_t chars) {
+    // Plain UTF-8 needs no decoding: the characters are copied as they are.
+    if (encoding_ == Encoding::kUtf8) return std::string(chars == 0 ? line : core::FirstChars(line, chars));
     // Only so much of the line is decoded as can give those characters: a
     // character takes at most four bytes of UTF-8 and two of CP932, and a
     // byte replaced by U+FFFD is one character.
     const auto head = [&](std::size_t bytes_per_char) {
       return chars == 0 ? line : line.substr(0, chars * bytes_per_char);
     };
-    std::string text;
-    switch (encoding_) {
-      case Encoding::kUtf8:
-        text = head(4);
-        break;
-      case Encoding::kRepairedUtf8:
-        text = ReplaceBrokenUtf8(head(4));
-        break;
-      case Encoding::kCp932:
-        text = converter_->Convert(head(2));
-        break;
-    }
+    std::string text =
+        encoding_ == Encoding::kRepairedUtf8 ? ReplaceBrokenUtf8(head(4)) : converter_->Convert(head(2));
     if (chars != 0) text.resize(core::FirstChars(text, chars).size());
     return text;
   }
@@ -193,14 +192,23 @@ class LineDecoder {
   std::unique_ptr<Converter> converter_;
 };
 
-std::vector<std::string> DecodeLines(std::string_view bytes, std::size_t chars_per_line) {
+std::vector<std::string> DecodeLines(std::string_view bytes, std::size_t chars_per_line, std::size_t max_lines,
+                                     bool& more) {
   const bool marked = bytes.starts_with(kByteOrderMark);
   if (marked) bytes.remove_prefix(kByteOrderMark.size());
-  LineDecoder decoder(bytes, marked);
+  // The encoding is chosen on the lines that are kept: what lies beyond the
+  // line limit is not the script's. A first walk finds where they end and
+  // how many there are, so that the second decodes straight into place.
+  std::size_t count = 0;
+  std::size_t kept_end = 0;
+  more = ForEachLine(bytes, max_lines, [&](std::string_view line) {
+    ++count;
+    kept_end = static_cast<std::size_t>(line.data() - bytes.data()) + line.size();
+  });
+  LineDecoder decoder(bytes.substr(0, kept_end), marked);
   std::vector<std::string> lines;
-  const auto views = SplitLineViews(bytes);
-  lines.reserve(views.size());
-  for (const auto view : views) lines.push_back(decoder.Decode(view, chars_per_line));
+  lines.reserve(count);
+  ForEachLine(bytes, max_lines, [&](std::string_view line) { lines.push_back(decoder.Decode(line, chars_per_line)); });
   return lines;
 }
 
@@ -309,6 +317,13 @@ TextLines ReadTextLinesFrom(int fd, const std::string& path, std::size_t max_lin
   TextLines result;
   for (;;) {
     if (used == bytes.size()) {
+      // Only before the buffer grows is it worth looking for the line limit:
+      // a file that fits is split, and cut at the limit, once it is read.
+      if (scan.Scan(std::string_view(bytes.data(), used))) {
+        result.more = true;
+        used = scan.NextLine();
+        break;
+      }
       if (bytes.size() == max_bytes) {
         // Is there anything beyond the bound?
         char probe = 0;
@@ -335,21 +350,21 @@ TextLines ReadTextLinesFrom(int fd, const std::string& path, std::size_t max_lin
     }
     if (n == 0) break;
     used += static_cast<std::size_t>(n);
-    if (scan.Scan(std::string_view(bytes.data(), used))) {
-      result.more = true;
-      used = scan.NextLine();
-      break;
-    }
   }
   bytes.resize(used);
   try {
-    result.lines = DecodeLines(bytes, chars_per_line);
+    bool more = false;
+    result.lines = DecodeLines(bytes, chars_per_line, max_lines, more);
+    result.more = result.more || more;
   } catch (const core::Fault& fault) {
     FailRead(path, fault.what());
   }
   return result;
 }
 
-std::vector<std::string> SplitTextLines(std::string_view bytes) { return DecodeLines(bytes, 0); }
+std::vector<std::string> SplitTextLines(std::string_view bytes) {
+  bool more = false;
+  return DecodeLines(bytes, 0, std::numeric_limits<std::size_t>::max(), more);
+}
 
 }  // namespace koriban::script

@@ -70,6 +70,31 @@ TEST(ReadTextFileLines, ReadsARealFile) {
   EXPECT_THAT(ReadTextFileLines(path, 100).lines, ElementsAre("'\xE6\x97\xA5\xE6\x9C\xAC", "20"));
 }
 
+// The line limit, on files small enough to be read in one go, and the
+// encoding chosen on the lines kept: a byte no UTF-8 has, beyond the limit,
+// does not make the kept lines CP932.
+TEST(ReadTextFileLines, StopsAtTheLineLimit) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    bool more;
+  };
+  testing::TempFolder folder;
+  for (const auto& [bytes, lines, more] : {
+           Case{"20\r\n21\r\n", {"20", "21"}, false},
+           Case{"20\r\n21", {"20", "21"}, false},
+           Case{"20\r\n21\r\n22", {"20", "21"}, true},
+           Case{"20\r\n21\r\n\r\n", {"20", "21"}, true},
+           Case{"20\n21\r", {"20", "21"}, false},
+           Case{"\xE6\x97\xA5\r\n21\r\n\x93", {"\xE6\x97\xA5", "21"}, true},
+       }) {
+    const auto path = folder.Write("limit.txt", bytes);
+    const TextLines read = ReadTextFileLines(path, 2);
+    EXPECT_EQ(read.lines, lines) << bytes;
+    EXPECT_EQ(read.more, more) << bytes;
+  }
+}
+
 TEST(ReadTextFileLines, FaultsNameTheFileAndTheReason) {
   testing::TempFolder folder;
   const std::string missing = (folder.path() / "missing.txt").string();
