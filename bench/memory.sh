@@ -18,6 +18,8 @@ if [ ! -x "$program" ]; then
   echo "memory.sh: no program at $program; build it first" >&2
   exit 2
 fi
+# The runs below work in a folder of their own.
+program=$(realpath "$program")
 
 if [ ! -x /usr/bin/time ]; then
   echo "Installing: time" >&2
