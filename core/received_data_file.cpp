@@ -11,6 +11,7 @@
 #include "core/fault.h"
 #include "core/file_kind.h"
 #include "core/printable_name.h"
+#include "core/write_all.h"
 
 namespace koriban::core {
 
@@ -27,21 +28,6 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-int WriteAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 // Writes over the file itself, so that its other hard links, its owner and

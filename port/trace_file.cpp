@@ -11,6 +11,7 @@
 #include "core/fault.h"
 #include "core/file_kind.h"
 #include "core/printable_name.h"
+#include "core/write_all.h"
 #include "port/text_trace_writer.h"
 #include "port/vcd_trace_writer.h"
 
@@ -133,18 +134,7 @@ void TraceFile::Drain() {
   const std::string text = buffer_.str();
   buffer_.str(std::string());
   if (failed_ || text.empty()) return;
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-      return;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (const int error = core::WriteAll(fd_, text); error != 0) Fail(error);
 }
 
 void TraceFile::Fail(int error) {
